@@ -1,0 +1,47 @@
+# Helpers shared by every module's CMakeLists.txt.
+#
+#   game_module(NAME DEPS a b c)      library from every *.cpp in the folder (not tests/)
+#   game_tests(NAME DEPS a b c)       one GoogleTest executable from tests/*.cpp, registered with CTest
+#
+# Sources are globbed so that adding a file to a module never means editing another folder.
+
+set(GAME_WARNINGS -Wall -Wextra -Wpedantic)
+
+function(game_apply_flags target)
+  target_compile_options(${target} PRIVATE ${GAME_WARNINGS})
+  if(GAME_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(game_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+  target_compile_definitions(${name} PUBLIC
+    GAME_ASSETS_DIR="${GAME_ASSETS_DIR}" GAME_SHARED_DIR="${GAME_SHARED_DIR}")
+  game_apply_flags(${name})
+  if(GAME_SANITIZE)
+    target_compile_options(${name} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${name} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(game_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name}_tests ${_srcs})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name}_tests PRIVATE
+    GAME_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  game_apply_flags(${name}_tests)
+  add_test(NAME ${name} COMMAND ${name}_tests)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "GAME_USER_DATA_DIR=${CMAKE_BINARY_DIR}/test-user-data/${name};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
