@@ -56,7 +56,8 @@ TEST_F(SceneGraphTest, LifeCycleRunsInOrderAndDestroyIsDeferred) {
     EXPECT_EQ(g_calls.back(), "a.OnEnable");
 
     GameObject::Destroy(go);
-    EXPECT_EQ(GameObject::Find("A"), go);  // still there until the end of the frame
+    EXPECT_TRUE(go->IsDestroying());  // still a valid object until the end of the frame
+    EXPECT_EQ(go->name(), "A");
     scope.Frame();
     EXPECT_EQ(GameObject::Find("A"), nullptr);
     EXPECT_EQ(g_calls[g_calls.size() - 2], "a.OnDisable");
