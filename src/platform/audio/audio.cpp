@@ -1,0 +1,142 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+
+namespace {
+bool g_open = false;
+}
+
+bool AudioDevice::Open() {
+    if (g_open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Debug::LogWarning(std::string("No sound device, playing silently: ") + SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
+        Debug::LogWarning(std::string("No sound device, playing silently: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(16);
+    g_open = true;
+    return true;
+}
+
+void AudioDevice::Close() {
+    if (!g_open) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_open = false;
+}
+
+bool AudioDevice::IsOpen() { return g_open; }
+
+// ---- clips --------------------------------------------------------------------------------
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+        Debug::LogError("Cannot read sound " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    // Convert whatever the file holds to mono 16-bit at the mixer's rate.
+    SDL_AudioCVT cvt;
+    int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, AudioDevice::SampleRate());
+    std::vector<Uint8> data(size_t(bytes) * size_t(std::max(1, cvt.len_mult)));
+    std::copy(buffer, buffer + bytes, data.begin());
+    SDL_FreeWAV(buffer);
+    if (rc < 0) {
+        Debug::LogError("Cannot convert sound " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    size_t outBytes = bytes;
+    if (rc > 0) {
+        cvt.buf = data.data();
+        cvt.len = int(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Debug::LogError("Cannot convert sound " + path + ": " + SDL_GetError());
+            return nullptr;
+        }
+        outBytes = size_t(cvt.len_cvt);
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = path;
+    clip->path_ = path;
+    clip->pcm_.resize(outBytes / 2);
+    std::memcpy(clip->pcm_.data(), data.data(), clip->pcm_.size() * 2);
+    clip->length_ = float(clip->pcm_.size()) / float(AudioDevice::SampleRate());
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const std::vector<float>& mono, int sampleRate) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    // Resample linearly to the mixer's rate.
+    const int out = AudioDevice::SampleRate();
+    size_t n = sampleRate == out ? mono.size() : size_t(double(mono.size()) * out / sampleRate);
+    clip->pcm_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        double src = double(i) * sampleRate / out;
+        size_t a = std::min(size_t(src), mono.empty() ? 0 : mono.size() - 1);
+        size_t b = std::min(a + 1, mono.empty() ? 0 : mono.size() - 1);
+        double t = src - double(a);
+        float v = mono.empty() ? 0.0f : float(mono[a] * (1 - t) + mono[b] * t);
+        clip->pcm_[i] = int16_t(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+    }
+    clip->length_ = float(n) / float(out);
+    return clip;
+}
+
+AudioClip::~AudioClip() {
+    if (chunk_ && g_open) Mix_FreeChunk(chunk_);
+}
+
+Mix_Chunk* AudioClip::chunk() {
+    if (!g_open) return nullptr;
+    if (!chunk_ && !pcm_.empty()) {
+        // The mixer plays stereo: duplicate the mono samples. The chunk owns its buffer.
+        size_t bytes = pcm_.size() * 4;
+        auto* buf = static_cast<Uint8*>(SDL_malloc(bytes));
+        auto* out = reinterpret_cast<int16_t*>(buf);
+        for (size_t i = 0; i < pcm_.size(); ++i) out[2 * i] = out[2 * i + 1] = pcm_[i];
+        chunk_ = Mix_QuickLoad_RAW(buf, Uint32(bytes));
+        if (chunk_) chunk_->allocated = 1;
+    }
+    return chunk_;
+}
+
+// ---- sources ------------------------------------------------------------------------------
+
+void AudioSource::Play() {
+    Stop();
+    if (!clip) return;
+    playing_ = true;
+    startedAt_ = Time::realtimeSinceStartup();
+    if (Mix_Chunk* c = clip->chunk()) {
+        channel_ = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+        if (channel_ >= 0) Mix_Volume(channel_, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    }
+}
+
+void AudioSource::Stop() {
+    if (channel_ >= 0 && g_open && clip && Mix_GetChunk(channel_) == clip->chunk()) Mix_HaltChannel(channel_);
+    channel_ = -1;
+    playing_ = false;
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || !clip) return false;
+    if (loop) return true;
+    return Time::realtimeSinceStartup() - startedAt_ < double(clip->length());
+}

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/test_support.h"
+
+TEST(AudioSource, KeepsTimeWithoutADevice) {
+    EngineTestScope scope;
+    std::vector<float> tone(22050, 0.1f);  // half a second at 44.1 kHz
+    auto clip = AudioClip::FromSamples("tone", tone, 44100);
+    ASSERT_NEAR(clip->length(), 0.5f, 1e-3);
+    auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+    src->clip = clip;
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    scope.AdvanceSeconds(0.6);
+    EXPECT_FALSE(src->isPlaying());
+    src->loop = true;
+    src->Play();
+    scope.AdvanceSeconds(2.0);
+    EXPECT_TRUE(src->isPlaying());
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+}
+
+TEST(AudioClip, UnreadableFileGivesNull) {
+    EXPECT_EQ(AudioClip::Load("/nonexistent/sound.wav"), nullptr);
+}
