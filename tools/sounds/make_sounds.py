@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Synthesises the game's sounds into assets/sounds/ (22.05 kHz mono WAV).
+
+All sounds are made here from sine tones and shaped noise, so the game ships no recorded
+material. Run it again after changing a recipe: python3 tools/sounds/make_sounds.py
+"""
+import math
+import os
+import random
+import struct
+import wave
+
+RATE = 22050
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "sounds")
+
+
+def write(name, samples):
+    os.makedirs(OUT, exist_ok=True)
+    path = os.path.join(OUT, name + ".wav")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 32000)) for s in samples))
+
+
+def tone(freq, dur, vol=0.5, attack=0.01, release=0.1, harmonics=(1.0, 0.3, 0.1)):
+    n = int(dur * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / attack) * min(1.0, (dur - t) / release if release > 0 else 1.0)
+        s = sum(a * math.sin(2 * math.pi * freq * (k + 1) * t) for k, a in enumerate(harmonics))
+        out.append(vol * env * s / sum(harmonics))
+    return out
+
+
+def mix(*tracks):
+    n = max(len(t) for t in tracks)
+    return [sum(t[i] for t in tracks if i < len(t)) for i in range(n)]
+
+
+def concat(*parts):
+    out = []
+    for p in parts:
+        out.extend(p)
+    return out
+
+
+def noise_loop(dur, cutoff, vol, wobble_hz, seed):
+    rnd = random.Random(seed)
+    n = int(dur * RATE)
+    out, y = [], 0.0
+    a = math.exp(-2 * math.pi * cutoff / RATE)
+    for i in range(n):
+        y = a * y + (1 - a) * rnd.uniform(-1, 1)
+        wob = 0.6 + 0.4 * math.sin(2 * math.pi * wobble_hz * i / RATE)
+        out.append(vol * 4 * y * wob)
+    # Cross-fade the ends so the loop has no click.
+    fade = int(0.05 * RATE)
+    for i in range(fade):
+        k = i / fade
+        out[i] = out[i] * k + out[n - fade + i] * (1 - k)
+    return out[: n - fade]
+
+
+NOTE = {n: 440 * 2 ** ((i - 9) / 12) for i, n in enumerate("C C# D D# E F F# G G# A A# B".split())}
+
+
+def note(name, octave):
+    return NOTE[name] * 2 ** (octave - 4)
+
+
+def melody(notes, beat, vol):
+    out = []
+    for n, o, beats in notes:
+        d = beat * beats
+        out.extend(tone(note(n, o), d, vol, 0.01, d * 0.6) if n != "-" else [0.0] * int(d * RATE))
+    return out
+
+
+def main():
+    write("draw", noise_loop(1.2, 2500, 0.25, 7, 1))         # pencil scratching on paper
+    write("fill", noise_loop(1.5, 900, 0.3, 3, 2))           # soft brush strokes
+    write("step_done", mix(tone(note("E", 5), 0.35, 0.4), concat([0.0] * 1500, tone(note("B", 5), 0.3, 0.35))))
+    write("click", tone(note("A", 5), 0.06, 0.35, 0.002, 0.05, (1.0, 0.5)))
+    write("level_passed", concat(*[tone(note(n, o), 0.14, 0.4, 0.01, 0.1) for n, o in
+                                   [("C", 5), ("E", 5), ("G", 5)]], tone(note("C", 6), 0.6, 0.45, 0.01, 0.5)))
+    beat = 0.3
+    tune = [("C", 5, 1), ("E", 5, 1), ("G", 5, 1), ("E", 5, 1), ("F", 5, 1), ("A", 5, 1), ("G", 5, 2),
+            ("E", 5, 1), ("D", 5, 1), ("C", 5, 1), ("D", 5, 1), ("E", 5, 2), ("-", 5, 2)]
+    bass = [("C", 3, 4), ("F", 3, 4), ("C", 3, 4), ("G", 3, 4)]
+    write("bgm", mix(melody(tune, beat, 0.25), melody(bass, beat, 0.18)))
+    theme = [("G", 5, 1), ("G", 5, 1), ("A", 5, 1), ("G", 5, 1), ("C", 6, 1), ("B", 5, 2), ("-", 5, 1),
+             ("G", 5, 1), ("G", 5, 1), ("A", 5, 1), ("G", 5, 1), ("D", 6, 1), ("C", 6, 2), ("-", 5, 1)]
+    write("zarvo", mix(melody(theme, 0.22, 0.25), melody([("C", 3, 8), ("G", 2, 8)], 0.22, 0.15)))
+
+
+if __name__ == "__main__":
+    main()
