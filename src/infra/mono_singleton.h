@@ -30,12 +30,13 @@ public:
             return _instance;
         }
         if (found.empty()) {
-            GameObject* go = GameObject::Create();
-            T* created = go->AddComponent<T>();
-            // Awake may have asked for the instance already and found this very component.
-            if (!_instance) SetInstance(created);
-            go->SetName("(Singleton) " + DemangledTypeName(typeid(T)));
+            // Made inactive and woken only once it is the instance, so that its Awake can ask
+            // for the instance and get this very component.
+            GameObject* go = GameObject::Create("(Singleton) " + DemangledTypeName(typeid(T)));
+            go->SetActive(false);
+            SetInstance(go->AddComponent<T>());
             GameObject::DontDestroyOnLoad(go);
+            go->SetActive(true);
         } else {
             Debug::Log("单例已经创建过了 " + found.front()->gameObject()->name());
         }
