@@ -25,4 +25,12 @@ public:
     /// opened on first use. Tests point this at a temporary file.
     static void Open(const std::string& path);
     static void Close();
+
+    /// How long an operation waits for another process's lock before giving up, in
+    /// milliseconds (1000 by default). Applies to databases opened afterwards.
+    static void SetBusyTimeout(int milliseconds);
+    /// The database file in use ("" before the first use).
+    static std::string DatabasePath();
+    /// False while values live only in memory (the database could not be opened or written).
+    static bool IsPersistent();
 };
