@@ -1,0 +1,109 @@
+#include "platform/render/png_io.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "platform/core/log.h"
+#include "platform/core/string_format.h"
+#include "platform/render/texture.h"
+
+namespace {
+// Pictures larger than this are refused rather than allocated: no texture of the game comes
+// near it, and a forged header must not make us reserve gigabytes.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr size_t kMaxPixels = size_t(8192) * 8192;
+
+struct ImageGuard {
+    png_image image{};
+    ImageGuard() {
+        image.version = PNG_IMAGE_VERSION;
+    }
+    ~ImageGuard() { png_image_free(&image); }
+};
+}  // namespace
+
+PngImage PngIO::Decode(const uint8_t* data, size_t size) {
+    PngImage out;
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        Debug::LogError("PNG: not a PNG image");
+        return out;
+    }
+    ImageGuard g;
+    // The simplified libpng API reports errors through `message` instead of longjmp.
+    if (!png_image_begin_read_from_memory(&g.image, data, size)) {
+        Debug::LogError(FormatIndexed("PNG: cannot read header: {0}", g.image.message));
+        return out;
+    }
+    if (g.image.width == 0 || g.image.height == 0 || g.image.width > kMaxSide || g.image.height > kMaxSide ||
+        size_t(g.image.width) * g.image.height > kMaxPixels) {
+        Debug::LogError(FormatIndexed("PNG: unsupported size {0}x{1}", g.image.width, g.image.height));
+        return out;
+    }
+    g.image.format = PNG_FORMAT_RGBA;
+    std::vector<Color32> pixels(size_t(g.image.width) * g.image.height);
+    // A negative row stride makes libpng store the file's top row last: bottom row first.
+    const png_int_32 stride = -png_int_32(g.image.width * 4);
+    if (!png_image_finish_read(&g.image, nullptr, pixels.data(), stride, nullptr)) {
+        Debug::LogError(FormatIndexed("PNG: cannot decode: {0}", g.image.message));
+        return out;
+    }
+    out.width = int(g.image.width);
+    out.height = int(g.image.height);
+    out.pixels = std::move(pixels);
+    return out;
+}
+
+PngImage PngIO::Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Debug::LogError(FormatIndexed("PNG: cannot open {0}", path));
+        return {};
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PngImage img = Decode(bytes.data(), bytes.size());
+    if (img.empty()) Debug::LogError(FormatIndexed("PNG: {0} was not loaded", path));
+    return img;
+}
+
+std::vector<uint8_t> PngIO::Encode(int width, int height, const Color32* pixels) {
+    std::vector<uint8_t> out;
+    if (width <= 0 || height <= 0 || !pixels) return out;
+    ImageGuard g;
+    g.image.width = png_uint_32(width);
+    g.image.height = png_uint_32(height);
+    g.image.format = PNG_FORMAT_RGBA;
+    const png_int_32 stride = -png_int_32(width * 4);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&g.image, nullptr, &size, 0, pixels, stride, nullptr)) {
+        Debug::LogError(FormatIndexed("PNG: cannot encode: {0}", g.image.message));
+        return out;
+    }
+    out.resize(size);
+    if (!png_image_write_to_memory(&g.image, out.data(), &size, 0, pixels, stride, nullptr)) {
+        Debug::LogError(FormatIndexed("PNG: cannot encode: {0}", g.image.message));
+        out.clear();
+        return out;
+    }
+    out.resize(size);
+    return out;
+}
+
+bool PngIO::Write(const std::string& path, int width, int height, const Color32* pixels) {
+    std::vector<uint8_t> bytes = Encode(width, height, pixels);
+    if (bytes.empty()) return false;
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        Debug::LogError(FormatIndexed("PNG: cannot write {0}", path));
+        return false;
+    }
+    return true;
+}
+
+bool PngIO::Write(const std::string& path, const Texture& texture) {
+    return Write(path, texture.width(), texture.height(), texture.data());
+}

@@ -1,0 +1,33 @@
+#pragma once
+// PNG reading and writing for textures, screenshots and reference images.
+//
+// Pixels are RGBA32 with row 0 at the BOTTOM (the Texture frame); files store the top row
+// first, so reading and writing flip the rows. A corrupt or unreadable PNG gives a logged error
+// and an empty image, never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/color.h"
+
+class Texture;
+
+struct PngImage {
+    int width = 0, height = 0;
+    std::vector<Color32> pixels;  // width * height, bottom row first
+    bool empty() const { return pixels.empty(); }
+};
+
+class PngIO final {
+public:
+    /// Decodes PNG bytes; an empty image (and a logged error) on failure.
+    static PngImage Decode(const uint8_t* data, size_t size);
+    /// Reads a PNG file; an empty image (and a logged error) on failure.
+    static PngImage Read(const std::string& path);
+    /// Encodes to PNG bytes (8-bit RGBA); empty on failure.
+    static std::vector<uint8_t> Encode(int width, int height, const Color32* pixels);
+    /// Writes a PNG file; false (and a logged error) on failure.
+    static bool Write(const std::string& path, int width, int height, const Color32* pixels);
+    static bool Write(const std::string& path, const Texture& texture);
+};

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/render/png_io.h"
+#include "platform/render/texture.h"
+
+TEST(TextureTest, RowZeroIsTheBottomAndOutOfRangeIsHarmless) {
+    Texture t(3, 2);
+    t.SetPixel(1, 0, Color32(10, 20, 30, 255));
+    t.SetPixel(-1, 0, Color32(1, 1, 1, 1));
+    t.SetPixel(3, 1, Color32(1, 1, 1, 1));
+    EXPECT_EQ(t.GetPixels32()[1], Color32(10, 20, 30, 255));
+    EXPECT_EQ(t.GetPixel(1, -5), Color32(10, 20, 30, 255));  // clamped read
+    EXPECT_EQ(t.GetPixel(0, 1), Color32(0, 0, 0, 0));
+    Texture empty;
+    EXPECT_EQ(empty.GetPixel(0, 0), Color32(0, 0, 0, 0));
+}
+
+TEST(TextureTest, UploadsOnlyWhatApplyPublished) {
+    Texture t(100, 50);
+    EXPECT_EQ(t.TakeUploadRegion(), (PixelRect{0, 0, 100, 50}));  // first upload: everything
+    EXPECT_TRUE(t.TakeUploadRegion().empty());
+    t.SetPixel(10, 5, Color32(255, 0, 0, 255));
+    t.SetPixel(12, 9, Color32(255, 0, 0, 255));
+    t.SetPixel(8, 7, Color32(255, 0, 0, 255));
+    EXPECT_TRUE(t.TakeUploadRegion().empty());  // not applied yet
+    uint64_t before = t.updateCount();
+    t.Apply();
+    EXPECT_EQ(t.updateCount(), before + 1);
+    EXPECT_EQ(t.TakeUploadRegion(), (PixelRect{8, 5, 5, 5}));
+    t.Apply();  // nothing new
+    EXPECT_EQ(t.updateCount(), before + 1);
+}
+
+TEST(TextureTest, SetPixelsRejectsAWrongSize) {
+    LogCapture log;
+    Texture t(2, 2);
+    EXPECT_FALSE(t.SetPixels32(std::vector<Color32>(3)));
+    EXPECT_TRUE(log.Contains(LogType::Error, "SetPixels32"));
+    EXPECT_TRUE(t.SetPixels32(std::vector<Color32>(4, Color32(1, 2, 3, 4))));
+    EXPECT_EQ(t.GetPixel(1, 1), Color32(1, 2, 3, 4));
+}
+
+TEST(TextureTest, BilinearSampleIgnoresTheColourOfTransparentTexels) {
+    Texture t(2, 1);
+    t.SetPixel(0, 0, Color32(255, 0, 0, 255));
+    t.SetPixel(1, 0, Color32(0, 0, 255, 0));
+    Color mid = t.Sample(0.5f, 0.5f);
+    EXPECT_NEAR(mid.r, 1.0f, 1e-4);
+    EXPECT_NEAR(mid.b, 0.0f, 1e-4);
+    EXPECT_NEAR(mid.a, 0.5f, 1e-3);
+}
+
+TEST(PngTest, RoundTripKeepsRowsAndAlpha) {
+    Texture t(4, 3);
+    t.SetPixel(0, 0, Color32(255, 0, 0, 255));   // bottom-left
+    t.SetPixel(3, 2, Color32(0, 0, 255, 128));   // top-right
+    std::vector<uint8_t> png = PngIO::Encode(t.width(), t.height(), t.data());
+    ASSERT_FALSE(png.empty());
+    Texture back;
+    ASSERT_TRUE(back.LoadImage(png));
+    EXPECT_EQ(back.width(), 4);
+    EXPECT_EQ(back.height(), 3);
+    EXPECT_EQ(back.GetPixels32(), t.GetPixels32());
+}
+
+TEST(PngTest, CorruptOrTruncatedDataGivesAnEmptyImage) {
+    LogCapture log;
+    Texture t(4, 4);
+    std::vector<uint8_t> png = PngIO::Encode(t.width(), t.height(), t.data());
+    std::vector<uint8_t> truncated(png.begin(), png.begin() + long(png.size() / 2));
+    std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    std::vector<uint8_t> flipped = png;
+    flipped[12] ^= 0xFF;  // the IHDR chunk type
+    for (const auto* bytes : {&truncated, &garbage, &flipped}) {
+        PngImage img = PngIO::Decode(bytes->data(), bytes->size());
+        EXPECT_TRUE(img.empty());
+    }
+    Texture keep(2, 2);
+    EXPECT_FALSE(keep.LoadImage(garbage));
+    EXPECT_EQ(keep.width(), 2);
+    EXPECT_TRUE(PngIO::Read("/nonexistent/file.png").empty());
+    EXPECT_TRUE(log.Contains(LogType::Error, "PNG"));
+}

@@ -1,0 +1,158 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/string_format.h"
+#include "platform/render/png_io.h"
+
+PixelRect PixelRect::Union(const PixelRect& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    int x1 = std::max(xMax(), o.xMax()), y1 = std::max(yMax(), o.yMax());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    int x1 = std::min(xMax(), o.xMax()), y1 = std::min(yMax(), o.yMax());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Texture::Texture(int width, int height, TextureFormat format, bool mipChain)
+    : width_(std::max(0, width)), height_(std::max(0, height)), format_(format), mipChain_(mipChain) {
+    pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+    if (pixels_.empty()) return Color32(0, 0, 0, 0);
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[size_t(x) + size_t(y) * size_t(width_)];
+}
+
+void Texture::SetPixel(int x, int y, Color32 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[size_t(x) + size_t(y) * size_t(width_)] = color;
+    if (dirty_.empty()) {
+        dirty_ = {x, y, 1, 1};
+        return;
+    }
+    // Inline growth: this runs once per painted pixel while the player fills a region.
+    if (x < dirty_.x) {
+        dirty_.width += dirty_.x - x;
+        dirty_.x = x;
+    } else if (x >= dirty_.xMax()) {
+        dirty_.width = x - dirty_.x + 1;
+    }
+    if (y < dirty_.y) {
+        dirty_.height += dirty_.y - y;
+        dirty_.y = y;
+    } else if (y >= dirty_.yMax()) {
+        dirty_.height = y - dirty_.y + 1;
+    }
+}
+
+bool Texture::SetPixels32(const std::vector<Color32>& pixels) { return SetPixels32(pixels.data(), pixels.size()); }
+
+bool Texture::SetPixels32(const Color32* pixels, size_t count) {
+    if (count != pixels_.size()) {
+        Debug::LogError(FormatIndexed("Texture.SetPixels32: {0} pixels given for a {1}x{2} texture", count, width_,
+                                      height_));
+        return false;
+    }
+    std::copy(pixels, pixels + count, pixels_.begin());
+    dirty_ = {0, 0, width_, height_};
+    return true;
+}
+
+void Texture::Fill(Color32 color) {
+    std::fill(pixels_.begin(), pixels_.end(), color);
+    dirty_ = {0, 0, width_, height_};
+}
+
+Color32* Texture::MutableData(const PixelRect& changed) {
+    dirty_ = dirty_.Union(changed.Intersect({0, 0, width_, height_}));
+    return pixels_.data();
+}
+
+void Texture::Apply() {
+    if (dirty_.empty()) return;
+    published_ = published_.Union(dirty_);
+    dirty_ = {};
+    ++updateCount_;
+}
+
+PixelRect Texture::TakeUploadRegion() {
+    if (!uploadedOnce_) {
+        uploadedOnce_ = true;
+        published_ = {};
+        return {0, 0, width_, height_};
+    }
+    PixelRect r = published_;
+    published_ = {};
+    return r;
+}
+
+void Texture::Resize(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
+    dirty_ = {};
+    published_ = {};
+    uploadedOnce_ = false;
+    ++updateCount_;
+}
+
+bool Texture::LoadImage(const std::vector<uint8_t>& encoded) {
+    PngImage image = PngIO::Decode(encoded.data(), encoded.size());
+    if (image.empty()) return false;
+    Resize(image.width, image.height);
+    pixels_ = std::move(image.pixels);
+    dirty_ = {0, 0, width_, height_};
+    return true;
+}
+
+namespace {
+int WrapIndex(int i, int n, TextureWrapMode mode) {
+    if (mode == TextureWrapMode::Clamp) return std::clamp(i, 0, n - 1);
+    int r = i % n;
+    return r < 0 ? r + n : r;
+}
+}  // namespace
+
+Color Texture::Sample(float u, float v) const {
+    if (pixels_.empty() || !std::isfinite(u) || !std::isfinite(v)) return Color(0, 0, 0, 0);
+    float fx = u * float(width_), fy = v * float(height_);
+    if (filterMode == FilterMode::Point) {
+        int x = WrapIndex(int(std::floor(fx)), width_, wrapMode);
+        int y = WrapIndex(int(std::floor(fy)), height_, wrapMode);
+        return Color(pixels_[size_t(x) + size_t(y) * size_t(width_)]);
+    }
+    // Texel centres sit at half-integer coordinates; interpolate premultiplied so that
+    // transparent texels do not bleed their (meaningless) colour into the edge.
+    fx -= 0.5f;
+    fy -= 0.5f;
+    float x0f = std::floor(fx), y0f = std::floor(fy);
+    float tx = fx - x0f, ty = fy - y0f;
+    int x0 = WrapIndex(int(x0f), width_, wrapMode), x1 = WrapIndex(int(x0f) + 1, width_, wrapMode);
+    int y0 = WrapIndex(int(y0f), height_, wrapMode), y1 = WrapIndex(int(y0f) + 1, height_, wrapMode);
+    const Color32 c[4] = {pixels_[size_t(x0) + size_t(y0) * size_t(width_)],
+                          pixels_[size_t(x1) + size_t(y0) * size_t(width_)],
+                          pixels_[size_t(x0) + size_t(y1) * size_t(width_)],
+                          pixels_[size_t(x1) + size_t(y1) * size_t(width_)]};
+    const float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+    float r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < 4; ++i) {
+        float wa = w[i] * float(c[i].a);
+        r += wa * float(c[i].r);
+        g += wa * float(c[i].g);
+        b += wa * float(c[i].b);
+        a += wa;
+    }
+    if (a <= 0) return Color(0, 0, 0, 0);
+    return Color(r / a / 255.0f, g / a / 255.0f, b / a / 255.0f, a / 255.0f);
+}
