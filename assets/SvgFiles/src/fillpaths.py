@@ -411,6 +411,21 @@ def check(fn):
     for el in strokes + xstrokes + paths:
         if parse_path(el.get("d"))[0][1]:
             problems.append(f"{el.get('id')}: traced path is closed with Z; end it on its start point instead")
+    ids = [el.get("id") for el in root.iter() if el.get("id")]
+    for dup in sorted({i for i in ids if ids.count(i) > 1}):
+        problems.append(f"id \"{dup}\" is used more than once")
+    for el in strokes + xstrokes + paths:
+        segs = parse_path(el.get("d"))[0][0]
+        if not segs:
+            problems.append(f"{el.get('id')}: empty path")
+        for s in segs:
+            if polyline_length(flatten([s], 8)) < 0.01:
+                problems.append(f"{el.get('id')}: zero-length segment at {s[0]}")
+    for el in regions:
+        r, g, b = (int(style_of(el)["fill"][k:k + 2], 16) / 255 for k in (1, 3, 5))
+        v, lo = max(r, g, b), min(r, g, b)
+        if v == 0 or (v - lo) / v < 0.12:
+            problems.append(f"{el.get('id')}: a nearly grey colour leaves its colour choices alike")
     if len(paths) != len(regions):
         problems.append(f"{len(paths)} fill paths for {len(regions)} regions")
     if not 4 <= len(strokes) <= 15:
