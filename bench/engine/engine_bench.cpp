@@ -1,0 +1,118 @@
+// Engine costs: a frame with 10,000 updating objects, resuming a waiting task, writing a
+// preference.
+//
+//   build-*/bench/engine/engine_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/player_prefs.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/task.h"
+
+namespace {
+class Spinner final : public Component {
+public:
+    float angle = 0;
+
+protected:
+    void Update() override { angle += Time::deltaTime() * 90.0f; }
+};
+
+struct EngineFixture {
+    ManualClock clock;
+    EngineFixture() {
+        Engine::Instance().Reset();
+        Time::SetClock(&clock);
+        Engine::Instance().RestartClock();
+        SceneManager::CreateEmptyScene("Bench");
+    }
+    ~EngineFixture() {
+        Engine::Instance().Reset();
+        Time::SetClock(nullptr);
+    }
+    void Frame() {
+        clock.Advance(1.0 / 60.0);
+        Engine::Instance().RunFrame();
+    }
+};
+
+// One frame of the whole loop (fixed steps, updates, hooks, late work) with N live objects, each
+// with one component that updates.
+void BM_FrameWithUpdatingObjects(benchmark::State& state) {
+    EngineFixture f;
+    const int n = int(state.range(0));
+    for (int i = 0; i < n; ++i) GameObject::Create("Spinner")->AddComponent<Spinner>();
+    f.Frame();  // starts
+    for (auto _ : state) f.Frame();
+    state.counters["objects"] = n;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A coroutine waiting for the next frame, resumed by the scheduler's pump, over and over: the
+// cost of one wait and one resumption.
+Task<void> WaitForever(const bool* stop, long* resumes) {
+    while (!*stop) {
+        co_await NextFrame();
+        ++*resumes;
+    }
+}
+
+void BM_ResumeWaitingTask(benchmark::State& state) {
+    EngineFixture f;
+    const int tasks = int(state.range(0));
+    bool stop = false;
+    long resumes = 0;
+    for (int i = 0; i < tasks; ++i) {
+        auto t = WaitForever(&stop, &resumes);
+    }
+    for (auto _ : state) TaskScheduler::Pump();
+    stop = true;
+    TaskScheduler::Pump();
+    state.SetItemsProcessed(resumes);
+}
+BENCHMARK(BM_ResumeWaitingTask)->Arg(1)->Arg(1000)->Unit(benchmark::kNanosecond);
+
+// A preference write, durable when it returns (one SQLite transaction in WAL mode).
+void BM_PreferenceWrite(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    PlayerPrefs::Open(dir + "/prefs.sqlite3");
+    int i = 0;
+    for (auto _ : state) PlayerPrefs::SetInt("OnLineTime", ++i);
+    PlayerPrefs::Close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PreferenceWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_PreferenceRead(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    PlayerPrefs::Open(dir + "/prefs.sqlite3");
+    PlayerPrefs::SetInt("Atlas5CurrentLevel", 3);
+    for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt("Atlas5CurrentLevel"));
+    PlayerPrefs::Close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_PreferenceRead)->Unit(benchmark::kNanosecond);
+}  // namespace
+
+BENCHMARK_MAIN();
