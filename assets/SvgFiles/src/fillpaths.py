@@ -375,7 +375,7 @@ def gen(fn):
     lines = []
     for el in regions:
         d = path_d(make_fill_path(polygon(el)))
-        lines.append(f'    <path id="f-{el.get("id")}" fill="none" stroke="#ececec" '
+        lines.append(f'    <path id="f-{el.get("id")}" fill="none" stroke="#f3f3f3" '
                      f'stroke-width="{fmt(BRUSH_DIAMETER)}" stroke-linecap="round" stroke-linejoin="round"\n'
                      f'          d="{d}"/>')
     block = '<g id="ts">\n%s\n  </g>' % "\n".join(lines)
