@@ -1,0 +1,32 @@
+#include "platform/render/sprite_resources.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/engine/resources.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+
+namespace {
+constexpr float kTexturePixelsPerUnit = 100.0f;
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
+    const std::string file = path + ".png";
+    auto where = Resources::DataFilePath(file);
+    if (!where) return nullptr;  // refused path, already reported by Resources
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*where, ec)) return nullptr;  // a plain miss
+    auto bytes = Resources::ReadDataFile(file);
+    if (!bytes) return nullptr;
+    auto texture = std::make_shared<Texture>();
+    if (!texture->LoadImage(std::vector<uint8_t>(bytes->begin(), bytes->end()))) {
+        Debug::LogError("Resources: sprite '" + path + "' (" + file + ") is not a readable PNG");
+        return nullptr;
+    }
+    Rect whole(0, 0, float(texture->width()), float(texture->height()));
+    return Sprite::Create(std::move(texture), whole, {0.5f, 0.5f}, kTexturePixelsPerUnit);
+}
+}  // namespace
+
+void SpriteResources::Register() { Resources::RegisterLoader<Sprite>(LoadSprite); }
