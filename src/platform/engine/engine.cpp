@@ -6,6 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/task.h"
@@ -224,4 +225,5 @@ void Engine::Reset() {
     focused_ = true;
     quitRequested_ = false;
     Time::Reset();
+    Input::Reset();  // a press held when the world was torn down must not leak into the next
 }

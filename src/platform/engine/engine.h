@@ -39,8 +39,8 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    /// Destroys every scene and object, forgets pending starts and restarts the frame clock
-    /// (tests and shutdown). Hooks stay registered.
+    /// Destroys every scene and object, forgets pending starts and the pointer state, and
+    /// restarts the frame clock (tests and shutdown). Hooks stay registered.
     void Reset();
 
     /// Measures the next frame's time from now (after installing a clock).
