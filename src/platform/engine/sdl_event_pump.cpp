@@ -119,10 +119,13 @@ void SdlEventPump::Dispatch(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse posing as a finger
             TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
-            Input::FeedTouch(int64_t(e.tfinger.fingerId), phase, TouchToScreen(e.tfinger.x, e.tfinger.y));
+            // Finger ids are unique per touch device only.
+            int64_t id = int64_t(e.tfinger.fingerId) ^ (int64_t(e.tfinger.touchId) << 20);
+            Input::FeedTouch(id, phase, TouchToScreen(e.tfinger.x, e.tfinger.y));
             break;
         }
         case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;

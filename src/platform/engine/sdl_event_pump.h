@@ -1,8 +1,8 @@
 #pragma once
 // Feeds SDL's events to the engine once a frame, in the Input phase:
 //   - mouse motion and buttons, and finger events, to Input (converted to screen pixels with
-//     the origin bottom-left); the mouse events SDL synthesises from touches are skipped, so a
-//     finger counts once;
+//     the origin bottom-left); the mouse events SDL synthesises from touches (and the touches
+//     it may synthesise from the mouse) are skipped, so a press counts once;
 //   - window focus gained / lost to Engine::SetApplicationFocus (losing focus also releases the
 //     pointer, whose release the window will never see);
 //   - minimise / restore, and a mobile app entering / leaving the background, to
