@@ -122,6 +122,18 @@ std::optional<std::filesystem::path> Resources::DataFilePath(const std::string& 
     return std::filesystem::path(Paths::DataFolder()) / relativePath;
 }
 
+std::optional<std::filesystem::path> Resources::FindResourceFile(const std::string& path,
+                                                                std::initializer_list<std::string_view> extensions) {
+    if (!IsSafeRelativePath(path)) return std::nullopt;
+    std::filesystem::path base = std::filesystem::path(Paths::DataFolder()) / "Resources";
+    std::error_code ec;
+    for (std::string_view ext : extensions) {
+        std::filesystem::path candidate = base / (path + std::string(ext));
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> Resources::ReadDataFile(const std::string& relativePath) {
     auto full = DataFilePath(relativePath);
     if (!full) {

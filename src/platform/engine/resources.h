@@ -12,6 +12,9 @@
 // path by whoever assembles the game (the app). `LoadTemplate` answers the Prefab or null;
 // `Instantiate` builds an instance under a parent.
 //
+// Built-in resources are files under the data folder's "Resources" folder, named by their path
+// plus an extension ("Resources/Head/Lily.png").
+//
 // Data files: paths relative to the read-only data folder (`Paths::DataFolder()`), with '/'
 // between folders. Paths that could leave the folder ("..", absolute paths, drive letters,
 // back-slashes) are refused.
@@ -19,6 +22,7 @@
 // Main thread only.
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,6 +88,11 @@ public:
     static std::optional<std::string> ReadDataFile(const std::string& relativePath);
     /// Where a data file lies, or nothing for a path that could leave the data folder.
     static std::optional<std::filesystem::path> DataFilePath(const std::string& relativePath);
+    /// The file of built-in resource `path` ("Head/Lily"): the first of `path` + each extension
+    /// (".png") that exists under the data folder's "Resources" folder. Loaders use it so every
+    /// resource lives in one place. Nothing for a missing file or an unsafe path.
+    static std::optional<std::filesystem::path> FindResourceFile(const std::string& path,
+                                                                std::initializer_list<std::string_view> extensions);
     /// True for a non-empty relative path of plain names: no "..", no absolute or drive-letter
     /// start, no back-slashes, no NUL characters.
     static bool IsSafeRelativePath(std::string_view relativePath);

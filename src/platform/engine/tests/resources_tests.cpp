@@ -140,6 +140,12 @@ TEST_F(ResourcesTest, DataFilesAreReadButPathsThatLeaveTheFolderAreRefused) {
         EXPECT_TRUE(cap.Contains(LogType::Error, "refused"));
         EXPECT_FALSE(Resources::DataFilePath(p).has_value());
     }
+    fs::create_directories(root / "data" / "Resources" / "Head");
+    std::ofstream(root / "data" / "Resources" / "Head" / "Lily.png") << "png";
+    EXPECT_EQ(Resources::FindResourceFile("Head/Lily", {".jpg", ".png"}), root / "data" / "Resources" / "Head" / "Lily.png");
+    EXPECT_FALSE(Resources::FindResourceFile("Head/Rose", {".png"}).has_value());
+    EXPECT_FALSE(Resources::FindResourceFile("../Resources/Head/Lily", {".png"}).has_value());
+
     std::string withNul("SvgFiles/10101.svg\0../../secret.txt", 35);
     EXPECT_FALSE(Resources::IsSafeRelativePath(withNul));
     EXPECT_TRUE(Resources::IsSafeRelativePath("SvgFiles/..svg"));  // dots inside a name are fine
