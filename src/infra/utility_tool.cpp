@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
+#include <memory>
 
 #include "platform/core/log.h"
 
@@ -115,4 +116,18 @@ std::string UtilityTool::ColorToHex(Color color) {
         out += kHex[v & 15];
     }
     return out;
+}
+
+Tween UtilityTool::RepeatInterval(bool isTrigger, int repeatCount, float intervalTime, Action repeatAction,
+                                  Action endAction) {
+    if (isTrigger) repeatAction();
+    // A count of 0 still plays one loop; a negative one loops for ever and so never ends.
+    const bool endless = repeatCount < 0;
+    auto left = std::make_shared<int>(repeatCount);
+    return Tweens::Interval(intervalTime)
+        .SetLoops(repeatCount)
+        .OnStepComplete([left, endless, repeatAction = std::move(repeatAction), endAction = std::move(endAction)] {
+            repeatAction();
+            if (--*left <= 0 && !endless) endAction();
+        });
 }

@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "infra/delegate.h"
 #include "platform/core/color.h"
 #include "platform/core/random.h"
+#include "platform/tween/tween.h"
 
 class UtilityTool final {
 public:
@@ -66,6 +68,13 @@ public:
 
     static float Clamp(float current, float min, float max) { return current < min ? min : current > max ? max : current; }
     static int Clamp(int current, int min, int max) { return current < min ? min : current > max ? max : current; }
+
+    /// Calls `repeatAction` at once when `isTrigger`, then at the end of each of `repeatCount`
+    /// loops of `intervalTime` seconds (game time); the last loop also calls `endAction`. A count
+    /// of 0 plays one loop; a negative count loops for ever and never calls `endAction`. Kill the
+    /// returned tween to stop early; neither action runs after that.
+    static Tween RepeatInterval(bool isTrigger, int repeatCount, float intervalTime, Action repeatAction,
+                                Action endAction);
 
     /// Deliberately silent: call sites keep their messages without writing them.
     template <class T>

@@ -92,3 +92,32 @@ TEST(UtilityTool, Clamp) {
     EXPECT_FLOAT_EQ(UtilityTool::Clamp(0.5f, 1.0f, 2.0f), 1.0f);
 }
 }  // namespace
+
+#include "platform/engine/test_support.h"
+
+namespace {
+TEST(UtilityTool, RepeatIntervalCallsEachLoopAndEndsOnTheLast) {
+    struct Case {
+        bool trigger;
+        int count;
+        int expectedRepeats;  // after 2 s of 0.25 s loops
+        int expectedEnds;
+    } cases[] = {{false, 3, 3, 1}, {true, 3, 4, 1}, {false, 0, 1, 1}, {true, -1, 9, 0}};
+    for (auto c : cases) {
+        EngineTestScope scope;
+        int repeats = 0, ends = 0;
+        UtilityTool::RepeatInterval(c.trigger, c.count, 0.25f, [&] { ++repeats; }, [&] { ++ends; });
+        scope.AdvanceSeconds(2.0, 0.125);
+        EXPECT_EQ(repeats, c.expectedRepeats) << c.trigger << " " << c.count;
+        EXPECT_EQ(ends, c.expectedEnds) << c.trigger << " " << c.count;
+    }
+    EngineTestScope scope;
+    int repeats = 0, ends = 0;
+    Tween t = UtilityTool::RepeatInterval(false, 5, 0.25f, [&] { ++repeats; }, [&] { ++ends; });
+    scope.AdvanceSeconds(0.5, 0.125);
+    t.Kill();
+    scope.AdvanceSeconds(2.0, 0.125);
+    EXPECT_EQ(repeats, 2);
+    EXPECT_EQ(ends, 0);
+}
+}  // namespace
