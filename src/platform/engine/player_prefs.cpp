@@ -451,7 +451,7 @@ private:
 };
 
 template <class F>
-auto Locked(F&& f) {
+auto WithStore(F&& f) {
     Store& s = Store::Get();
     std::lock_guard lock(s.mutex);
     s.EnsureOpen();
@@ -460,7 +460,7 @@ auto Locked(F&& f) {
 }  // namespace
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-    Locked([&](Store& s) {
+    WithStore([&](Store& s) {
         PrefValue v;
         v.kind = PrefValue::Kind::Int;
         v.i = value;
@@ -469,14 +469,14 @@ void PlayerPrefs::SetInt(const std::string& key, int value) {
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
-    return Locked([&](Store& s) {
+    return WithStore([&](Store& s) {
         const PrefValue* v = s.Find(key);
         return v && v->kind == PrefValue::Kind::Int ? v->i : defaultValue;
     });
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    Locked([&](Store& s) {
+    WithStore([&](Store& s) {
         PrefValue v;
         v.kind = PrefValue::Kind::Float;
         v.f = value;
@@ -485,14 +485,14 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-    return Locked([&](Store& s) {
+    return WithStore([&](Store& s) {
         const PrefValue* v = s.Find(key);
         return v && v->kind == PrefValue::Kind::Float ? v->f : defaultValue;
     });
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    Locked([&](Store& s) {
+    WithStore([&](Store& s) {
         PrefValue v;
         v.kind = PrefValue::Kind::String;
         v.s = value;
@@ -501,27 +501,27 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    return Locked([&](Store& s) {
+    return WithStore([&](Store& s) {
         const PrefValue* v = s.Find(key);
         return v && v->kind == PrefValue::Kind::String ? v->s : defaultValue;
     });
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
-    return Locked([&](Store& s) { return s.Find(key) != nullptr; });
+    return WithStore([&](Store& s) { return s.Find(key) != nullptr; });
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    Locked([&](Store& s) { s.Erase(key); });
+    WithStore([&](Store& s) { s.Erase(key); });
 }
 
 void PlayerPrefs::DeleteAll() {
-    Locked([&](Store& s) { s.EraseAll(); });
+    WithStore([&](Store& s) { s.EraseAll(); });
 }
 
 void PlayerPrefs::Save() {
     // Writes are durable when they return; this only retries values a failed write left behind.
-    Locked([&](Store& s) { s.Flush(); });
+    WithStore([&](Store& s) { s.Flush(); });
 }
 
 void PlayerPrefs::Open(const std::string& path) {
@@ -549,5 +549,5 @@ std::string PlayerPrefs::DatabasePath() {
 }
 
 bool PlayerPrefs::IsPersistent() {
-    return Locked([&](Store& s) { return s.persistent(); });
+    return WithStore([&](Store& s) { return s.persistent(); });
 }

@@ -162,52 +162,86 @@ TEST_F(PlayerPrefsTest, UnreadableDatabaseIsMovedAsideAndReplaced) {
     }
 }
 
+namespace {
+// Another process that takes the database with `sql` and holds it until released.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const char* sql) {
+        if (pipe(ready_) != 0 || pipe(release_) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            char c = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
+            if (write(ready_[1], &c, 1) != 1) _exit(2);
+            if (read(release_[0], &c, 1) < 0) _exit(3);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        char c = 0;
+        holding_ = pid_ > 0 && read(ready_[0], &c, 1) == 1 && c == 'y';
+    }
+    ~LockHolder() { Release(); }
+    bool holding() const { return holding_; }
+    /// Lets go and waits for the process; true when it ended cleanly.
+    bool Release() {
+        if (pid_ <= 0) return false;
+        char c = 'x';
+        bool ok = write(release_[1], &c, 1) == 1;
+        int status = 0;
+        ok = waitpid(pid_, &status, 0) == pid_ && ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) close(fd);
+        pid_ = 0;
+        return ok;
+    }
+
+private:
+    int ready_[2] = {-1, -1}, release_[2] = {-1, -1};
+    pid_t pid_ = 0;
+    bool holding_ = false;
+};
+}  // namespace
+
 TEST_F(PlayerPrefsTest, LockedDatabaseFallsBackToMemoryForTheRun) {
     PlayerPrefs::Open(path);
     PlayerPrefs::SetInt("AtlasId", 3);
-    PlayerPrefs::Close();
-
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Another process takes the database for itself and holds it until told to let go.
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        int rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                  "INSERT OR REPLACE INTO prefs VALUES('other', 1);", nullptr, nullptr, nullptr);
-        char c = rc == SQLITE_OK ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1) _exit(2);
-        if (read(release[0], &c, 1) < 0) _exit(3);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
-
+    PlayerPrefs::Close();  // a connection must not cross a fork
     PlayerPrefs::SetBusyTimeout(50);
-    LogCapture cap;
-    PlayerPrefs::Open(path);
-    EXPECT_TRUE(cap.Contains(LogType::Error, "locked by another process"));
-    EXPECT_FALSE(PlayerPrefs::IsPersistent());
-    EXPECT_EQ(PlayerPrefs::GetInt("AtlasId", -1), -1);
-    PlayerPrefs::SetInt("AtlasId", 9);  // the game keeps working, in memory
-    EXPECT_EQ(PlayerPrefs::GetInt("AtlasId"), 9);
 
-    ASSERT_EQ(write(release[1], &c, 1), 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
-
-    Reopen();  // the next run sees the file as it was
-    EXPECT_TRUE(PlayerPrefs::IsPersistent());
-    EXPECT_EQ(PlayerPrefs::GetInt("AtlasId"), 3);
-    EXPECT_FALSE(PlayerPrefs::HasKey("other"));
+    {
+        SCOPED_TRACE("locked when opened");
+        LockHolder other(path, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                               "INSERT OR REPLACE INTO prefs VALUES('other', 1);");
+        ASSERT_TRUE(other.holding());
+        LogCapture cap;
+        PlayerPrefs::Open(path);
+        EXPECT_TRUE(cap.Contains(LogType::Error, "locked by another process"));
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_EQ(PlayerPrefs::GetInt("AtlasId", -1), -1);
+        PlayerPrefs::SetInt("AtlasId", 9);  // the game keeps working, in memory
+        EXPECT_EQ(PlayerPrefs::GetInt("AtlasId"), 9);
+        EXPECT_TRUE(other.Release());
+        Reopen();  // the next run sees the file as it was
+        EXPECT_TRUE(PlayerPrefs::IsPersistent());
+        EXPECT_EQ(PlayerPrefs::GetInt("AtlasId"), 3);
+        EXPECT_FALSE(PlayerPrefs::HasKey("other"));
+        PlayerPrefs::Close();
+    }
+    {
+        SCOPED_TRACE("locked while running");
+        LockHolder other(path, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('other', 1);");
+        ASSERT_TRUE(other.holding());
+        PlayerPrefs::Open(path);  // reading is still possible
+        EXPECT_EQ(PlayerPrefs::GetInt("AtlasId"), 3);
+        LogCapture cap;
+        PlayerPrefs::SetInt("AtlasId", 4);
+        PlayerPrefs::SetInt("AtlasId", 5);
+        EXPECT_EQ(cap.Count("locked by another process"), 1);
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_EQ(PlayerPrefs::GetInt("AtlasId"), 5);
+        EXPECT_TRUE(other.Release());
+    }
 }
 
 TEST_F(PlayerPrefsTest, UnopenableLocationKeepsValuesInMemory) {
