@@ -2,9 +2,11 @@
 // Key-value preferences: ints, floats and strings by key, kept in an SQLite database
 // ("prefs.sqlite3") in the user data folder. Every write goes straight to the database, so a
 // process killed right after a write loses nothing. A corrupt or unreadable database is
-// reported, moved aside (renamed, never deleted) and replaced by an empty one; if even that
-// fails the values live in memory for the rest of the run. A key holds one type at a time;
-// reading it as another type answers the default.
+// reported, moved aside (renamed to "prefs.sqlite3.corrupt-<n>", never deleted) and replaced by
+// an empty one. A database another process keeps locked (past the busy timeout), or one that
+// cannot be opened at all, is reported once and the values live in memory for the rest of the
+// run. A key holds one type at a time; reading it as another type answers the default.
+// Any thread may call; the values are cached in memory, so reads never touch the disk.
 #include <string>
 
 class PlayerPrefs final {
