@@ -125,7 +125,7 @@ std::optional<std::filesystem::path> Resources::DataFilePath(const std::string& 
 std::optional<std::filesystem::path> Resources::FindResourceFile(const std::string& path,
                                                                 std::initializer_list<std::string_view> extensions) {
     if (!IsSafeRelativePath(path)) return std::nullopt;
-    std::filesystem::path base = std::filesystem::path(Paths::DataFolder()) / "Resources";
+    std::filesystem::path base = Paths::DataFolder();
     std::error_code ec;
     for (std::string_view ext : extensions) {
         std::filesystem::path candidate = base / (path + std::string(ext));

@@ -12,8 +12,8 @@
 // path by whoever assembles the game (the app). `LoadTemplate` answers the Prefab or null;
 // `Instantiate` builds an instance under a parent.
 //
-// Built-in resources are files under the data folder's "Resources" folder, named by their path
-// plus an extension ("Resources/Head/Lily.png").
+// Built-in resource files lie in the data folder under their path plus an extension
+// ("Head/Lily" is "<data folder>/Head/Lily.png").
 //
 // Data files: paths relative to the read-only data folder (`Paths::DataFolder()`), with '/'
 // between folders. Paths that could leave the folder ("..", absolute paths, drive letters,
@@ -89,8 +89,8 @@ public:
     /// Where a data file lies, or nothing for a path that could leave the data folder.
     static std::optional<std::filesystem::path> DataFilePath(const std::string& relativePath);
     /// The file of built-in resource `path` ("Head/Lily"): the first of `path` + each extension
-    /// (".png") that exists under the data folder's "Resources" folder. Loaders use it so every
-    /// resource lives in one place. Nothing for a missing file or an unsafe path.
+    /// (".png", ".jpg") that exists in the data folder. Nothing for a missing file or an unsafe
+    /// path.
     static std::optional<std::filesystem::path> FindResourceFile(const std::string& path,
                                                                 std::initializer_list<std::string_view> extensions);
     /// True for a non-empty relative path of plain names: no "..", no absolute or drive-letter

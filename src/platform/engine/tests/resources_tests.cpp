@@ -140,11 +140,11 @@ TEST_F(ResourcesTest, DataFilesAreReadButPathsThatLeaveTheFolderAreRefused) {
         EXPECT_TRUE(cap.Contains(LogType::Error, "refused"));
         EXPECT_FALSE(Resources::DataFilePath(p).has_value());
     }
-    fs::create_directories(root / "data" / "Resources" / "Head");
-    std::ofstream(root / "data" / "Resources" / "Head" / "Lily.png") << "png";
-    EXPECT_EQ(Resources::FindResourceFile("Head/Lily", {".jpg", ".png"}), root / "data" / "Resources" / "Head" / "Lily.png");
+    fs::create_directories(root / "data" / "Head");
+    std::ofstream(root / "data" / "Head" / "Lily.png") << "png";
+    EXPECT_EQ(Resources::FindResourceFile("Head/Lily", {".jpg", ".png"}), root / "data" / "Head" / "Lily.png");
     EXPECT_FALSE(Resources::FindResourceFile("Head/Rose", {".png"}).has_value());
-    EXPECT_FALSE(Resources::FindResourceFile("../Resources/Head/Lily", {".png"}).has_value());
+    EXPECT_FALSE(Resources::FindResourceFile("../data/Head/Lily", {".png"}).has_value());
 
     std::string withNul("SvgFiles/10101.svg\0../../secret.txt", 35);
     EXPECT_FALSE(Resources::IsSafeRelativePath(withNul));
