@@ -1,0 +1,68 @@
+#include "app/app_options.h"
+
+#include <charconv>
+
+#include "platform/core/string_format.h"
+
+namespace {
+// Whole positive numbers only: "12abc", "-3" and "0" are refused rather than half-read.
+std::optional<int> ParsePositive(const std::string& text, int maxValue) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v <= 0 || v > maxValue) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
+    ParsedOptions out;
+    AppOptions& o = out.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                out.error = FormatIndexed("{0} needs a value", a);
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        auto number = [&](int maxValue, auto&& store) {
+            std::string text;
+            if (!value(text)) return false;
+            auto v = ParsePositive(text, maxValue);
+            if (!v) {
+                out.error = FormatIndexed("{0} needs a whole number from 1 to {1}, not \"{2}\"", a, maxValue, text);
+                return false;
+            }
+            store(*v);
+            return true;
+        };
+        bool ok = true;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            ok = number(100000000, [&](int v) { o.frames = v; });
+        } else if (a == "--screenshot") {
+            ok = value(o.screenshotPath);
+        } else if (a == "--assets") {
+            ok = value(o.assetsDir);
+        } else if (a == "--width") {
+            ok = number(16384, [&](int v) { o.width = v; });
+        } else if (a == "--height") {
+            ok = number(16384, [&](int v) { o.height = v; });
+        } else {
+            out.error = FormatIndexed("unknown option \"{0}\"", a);
+            ok = false;
+        }
+        if (!ok) break;
+    }
+    return out;
+}
+
+std::string AppUsage() {
+    return "usage: drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]\n"
+           "                [--width W] [--height H]\n";
+}

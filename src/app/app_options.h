@@ -1,0 +1,33 @@
+#pragma once
+// The command line of the game program:
+//   drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]
+//            [--width W] [--height H]
+// --headless      paint offscreen with the software renderer; no display, no audio device
+// --frames N      stop after N frames (headless without it: a bounded default)
+// --screenshot F  write the last frame as a PNG file F before exiting
+// --assets DIR    the read-only data folder (pictures, tables, sprites, sounds)
+// --width/--height  the window or offscreen surface size in pixels (default 540 x 960, a
+//                   phone's portrait shape)
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<int> frames;
+    std::string screenshotPath;
+    std::string assetsDir;
+    int width = 540;
+    int height = 960;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    /// Empty when the command line was understood; otherwise what was wrong with it.
+    std::string error;
+};
+
+ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
+/// The usage text printed for --help and after a command-line error.
+std::string AppUsage();

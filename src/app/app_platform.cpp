@@ -1,0 +1,126 @@
+#include "app/app_platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/main_thread.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/sdl_event_pump.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_render_device.h"
+#include "platform/render/software_render_device.h"
+
+namespace {
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Escape closes the game on desktop (the Android back key arrives as the same key code). A
+// watch sees every event as SDL queues it, so the engine's pump keeps the queue to itself.
+int QuitOnEscape(void* /*userdata*/, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_ESCAPE) Engine::Instance().Quit();
+    return 1;
+}
+
+bool WriteScreenshot(const std::string& path) {
+    if (path.empty()) return true;
+    return RenderSystem::Instance().Screenshot(path);
+}
+
+// Headless frames are exactly 1/60 s apart however fast they run, so a given frame always
+// shows the same picture.
+int RunHeadless(const AppOptions& options) {
+    ManualClock clock;
+    Time::SetClock(&clock);
+    Engine::Instance().RestartClock();
+    const int frames = options.frames.value_or(kDefaultHeadlessFrames);
+    for (int i = 0; i < frames && !Engine::Instance().quitRequested(); ++i) {
+        clock.Advance(1.0 / 60.0);
+        Engine::Instance().RunFrame();
+    }
+    int code = WriteScreenshot(options.screenshotPath) ? 0 : 1;
+    Engine::Instance().Reset();  // while the clock still exists
+    Time::SetClock(nullptr);
+    return code;
+}
+
+// Window frames run on the system clock and sleep out the rest of each frame's budget.
+int RunWindow(const AppOptions& options) {
+    const std::optional<int>& frames = options.frames;
+    using Clock = std::chrono::steady_clock;
+    Engine::Instance().RestartClock();
+    auto next = Clock::now();
+    for (int i = 0; !Engine::Instance().quitRequested() && (!frames || i < *frames); ++i) {
+        Engine::Instance().RunFrame();
+        int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        next += std::chrono::microseconds(1000000 / fps);
+        auto now = Clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;  // a slow frame does not make the following ones hurry
+    }
+    int code = WriteScreenshot(options.screenshotPath) ? 0 : 1;
+    Engine::Instance().Reset();
+    return code;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
+    MainThread::MarkCurrentAsMain();
+    bool headless = options.headless;
+    std::unique_ptr<SdlRenderDevice> window;
+    if (!headless) {
+        SdlRenderDevice::Options o;
+        o.width = options.width;
+        o.height = options.height;
+        std::string error;
+        window = SdlRenderDevice::Create(o, &error);
+        if (!window) {
+            Debug::LogError("Cannot open a window (" + error + "); running headless");
+            headless = true;
+        }
+    }
+    if (headless) {
+        // No sound card is needed either.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        RenderSystem::Instance().SetDevice(std::make_unique<SoftwareRenderDevice>(options.width, options.height));
+    } else {
+        RenderSystem::Instance().SetDevice(std::move(window));
+        SdlEventPump::Install();
+        SDL_AddEventWatch(QuitOnEscape, nullptr);
+    }
+
+    SceneManager::LoadScene(firstScene);
+    int code = 0;
+    if (headless) {
+        code = RunHeadless(options);
+    } else {
+        code = RunWindow(options);
+        SDL_DelEventWatch(QuitOnEscape, nullptr);
+        SdlEventPump::Uninstall();
+    }
+    RenderSystem::Instance().Shutdown();
+    Resources::Clear();
+    SDL_Quit();
+    return code;
+}

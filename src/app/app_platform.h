@@ -1,0 +1,18 @@
+#pragma once
+// The platform the program runs on: a window (SDL, accelerated renderer, event pump) or a
+// headless surface (software renderer, no display, dummy audio), and the frame loop for each.
+#include <string>
+
+#include "app/app_options.h"
+
+/// True when a display server can be reached: $DISPLAY or $WAYLAND_DISPLAY on desktop Linux
+/// (other systems always have a screen).
+bool DisplayAvailable();
+
+/// The frames a headless run draws when it is not told how many (two seconds at 60 fps).
+inline constexpr int kDefaultHeadlessFrames = 120;
+
+/// Sets up the chosen platform, loads `firstScene`, runs frames until the window closes,
+/// Escape is pressed or `options.frames` have run, writes the screenshot if asked, and tears
+/// everything down. Returns the process exit code.
+int RunOnPlatform(const AppOptions& options, const std::string& firstScene);
