@@ -1,8 +1,5 @@
 #include "platform/render/sprite_resources.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/core/log.h"
 #include "platform/engine/resources.h"
 #include "platform/render/sprite.h"
@@ -12,11 +9,9 @@ namespace {
 constexpr float kTexturePixelsPerUnit = 100.0f;
 
 std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
+    // A missing file is a plain miss: Resources reports it once, naming the path.
+    if (!Resources::FindResourceFile(path, {".png"})) return nullptr;
     const std::string file = path + ".png";
-    auto where = Resources::DataFilePath(file);
-    if (!where) return nullptr;  // refused path, already reported by Resources
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*where, ec)) return nullptr;  // a plain miss
     auto bytes = Resources::ReadDataFile(file);
     if (!bytes) return nullptr;
     auto texture = std::make_shared<Texture>();

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "app/app_options.h"
+
+TEST(AppOptionsTest, ReadsEveryFlag) {
+    ParsedOptions p = ParseAppOptions({"--headless", "--frames", "30", "--screenshot", "out.png", "--assets", "/a",
+                                       "--width", "320", "--height", "240"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.frames, 30);
+    EXPECT_EQ(p.options.screenshotPath, "out.png");
+    EXPECT_EQ(p.options.assetsDir, "/a");
+    EXPECT_EQ(p.options.width, 320);
+    EXPECT_EQ(p.options.height, 240);
+
+    ParsedOptions none = ParseAppOptions({});
+    EXPECT_EQ(none.error, "");
+    EXPECT_FALSE(none.options.headless);
+    EXPECT_FALSE(none.options.frames.has_value());
+}
+
+TEST(AppOptionsTest, RefusesWhatItCannotUnderstand) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "-3"}, {"--frames", "12abc"},
+        {"--width", "99999"}, {"--fullscreen"}, {"--screenshot"},
+    };
+    for (const auto& args : bad) EXPECT_NE(ParseAppOptions(args).error, "") << args[0];
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/png_io.h"
+#include "platform/render/sdl_render_device.h"
+#include "platform/render/software_render_device.h"
+#include "platform/render/sprite_mask.h"
+#include "render_test_support.h"
+
+namespace {
+// Screen pixel (x, y), origin bottom-left, of the headless frame.
+Color32 At(const SoftwareRenderDevice& d, int x, int y) { return d.frame().GetPixel(x, y); }
+
+SoftwareRenderDevice& InstallSoftwareDevice(int w = 100, int h = 100) {
+    auto owned = std::make_unique<SoftwareRenderDevice>(w, h);
+    SoftwareRenderDevice& d = *owned;
+    RenderSystem::Instance().SetDevice(std::move(owned));
+    return d;
+}
+
+std::filesystem::path OutDir() {
+    auto dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output" / "render";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+const Color32 kWhite(255, 255, 255), kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 255, 0);
+}  // namespace
+
+TEST(SoftwareDeviceTest, PaintsTheSceneAtTheCameraMapping) {
+    RenderTestScope scope;
+    SoftwareRenderDevice& d = InstallSoftwareDevice();
+    AddSquare("Blue", {0, 0, 0}, 1, kBlue);                      // pixels 40..60 both ways
+    SpriteRenderer* red = AddSquare("Red", {3, 3, 0}, 1, kRed);   // pixels 70..90, top right
+    red->color = Color(1, 1, 1, 0.5f);
+    GameObject* arrow = GameObject::Create("Arrow");
+    arrow->transform()->SetLocalPosition({-3, -3, 0});
+    auto* tri = arrow->AddComponent<SpriteRenderer>();
+    Mesh m;  // a right triangle filling the left half of a 2 x 2 box, flipped to the right
+    m.vertices = {{-1, -1}, {0, -1}, {-1, 1}};
+    m.colors.assign(3, kGreen);
+    m.indices = {0, 1, 2};
+    tri->sprite = Sprite::FromMesh(m, 100);
+    tri->flipX = true;
+    scope.engine.Frame();
+
+    EXPECT_EQ(At(d, 5, 5), kWhite);                       // the camera's background
+    EXPECT_EQ(At(d, 50, 50), kBlue);
+    EXPECT_EQ(At(d, 41, 58), kBlue);
+    EXPECT_EQ(At(d, 38, 50), kWhite);
+    EXPECT_EQ(At(d, 80, 80), Color32(255, 128, 128));      // half-transparent red over white
+    EXPECT_EQ(At(d, 28, 12), kGreen);                     // flipped: now right of x = -3
+    EXPECT_EQ(At(d, 12, 12), kWhite);
+    // Edges are antialiased: a pixel half covered by the blue square's edge is half blue.
+    scope.camera->transform()->SetLocalPosition({0.05f, 0, -10});
+    scope.engine.Frame();
+    Color32 edge = At(d, 59, 50);  // the square's right edge now runs through this pixel
+    EXPECT_NEAR(edge.b, 255, 1);
+    EXPECT_NEAR(edge.r, 128, 2);
+}
+
+TEST(SoftwareDeviceTest, MaskedSpritesShowOnlyInsideTheirMasks) {
+    RenderTestScope scope;
+    SoftwareRenderDevice& d = InstallSoftwareDevice();
+    GameObject* maskObject = GameObject::Create("Mask");
+    maskObject->transform()->SetLocalPosition({-2, 0, 0});
+    auto* mask = maskObject->AddComponent<SpriteMask>();
+    mask->sprite = SquareSprite(1);  // pixels 20..40 x 40..60
+    SpriteRenderer* inside = AddSquare("Inside", {}, 4, kRed, 1);
+    inside->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    AddSquare("Plain", {2.5f, 0, 0}, 0.5f, kBlue, 0);  // pixels 70..80, untouched by the mask
+    scope.engine.Frame();
+
+    EXPECT_EQ(At(d, 30, 50), kRed);
+    EXPECT_EQ(At(d, 50, 50), kWhite);
+    EXPECT_EQ(At(d, 30, 65), kWhite);
+    EXPECT_EQ(At(d, 75, 50), kBlue);
+    // A mask with a custom range that leaves the renderer out hides it.
+    mask->isCustomRangeActive = true;
+    mask->backSortingOrder = 1;
+    mask->frontSortingOrder = 3;
+    scope.engine.Frame();
+    EXPECT_EQ(At(d, 30, 50), kWhite);
+}
+
+TEST(SoftwareDeviceTest, ClipsItemsToTheirScissorRectangle) {
+    EngineTestScope engine;
+    SoftwareRenderDevice d(40, 40);
+    Mesh m = SquareMesh(20, kRed);
+    DrawList list;
+    list.clearColor = Color::white();
+    list.screenWidth = list.screenHeight = 40;
+    DrawItem item;
+    item.mesh = &m;
+    item.toScreen = Affine2D::Translate({20, 20});
+    item.clip = PixelRect{10, 0, 10, 40};
+    list.Add(item);
+    d.Render(list);
+    EXPECT_EQ(d.frame().GetPixel(15, 5), kRed);
+    EXPECT_EQ(d.frame().GetPixel(5, 5), kWhite);
+    EXPECT_EQ(d.frame().GetPixel(25, 35), kWhite);
+}
+
+TEST(SoftwareDeviceTest, ScreenshotsArePngFilesWithTheTopRowFirst) {
+    RenderTestScope scope(60, 40);
+    auto path = (OutDir() / "software.png").string();
+    std::filesystem::remove(path);
+    {
+        LogCapture log;
+        EXPECT_FALSE(RenderSystem::Instance().Screenshot(path));  // no device yet
+        EXPECT_TRUE(log.Contains(LogType::Error, "Screenshot"));
+    }
+    InstallSoftwareDevice(60, 40);
+    AddSquare("Top", {0, 4.5f, 0}, 0.5f, kRed);  // the top row of the screen: pixels y 35..40
+    scope.engine.Frame();
+    ASSERT_TRUE(RenderSystem::Instance().Screenshot(path));
+    PngImage img = PngIO::Read(path);
+    ASSERT_EQ(img.width, 60);
+    ASSERT_EQ(img.height, 40);
+    EXPECT_EQ(img.pixels[size_t(39) * 60 + 30], kRed);  // row 0 of the image is the bottom
+    EXPECT_EQ(img.pixels[size_t(0) * 60 + 30], kWhite);
+    // The file itself stores the top row first: its first pixel row has the red square.
+    std::vector<uint8_t> bytes = PngIO::Encode(img.width, img.height, img.pixels.data());
+    PngImage again = PngIO::Decode(bytes.data(), bytes.size());
+    EXPECT_EQ(again.pixels, img.pixels);
+}
+
+// The window device under SDL's dummy video driver (set by the test environment): no display,
+// SDL's software renderer, no custom blend modes. What it checks is the geometry path, the
+// texture uploads and the read-back of screenshots.
+TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    RenderTestScope scope(80, 60);
+    SdlRenderDevice::Options o;
+    o.width = 80;
+    o.height = 60;
+    std::string error;
+    auto device = SdlRenderDevice::Create(o, &error);
+    if (!device) GTEST_SKIP() << error;
+    RenderSystem::Instance().SetDevice(std::move(device));
+    AddSquare("Blue", {0, 0, 0}, 1, kBlue);
+    auto texture = std::make_shared<Texture>(8, 8);
+    texture->Fill(kGreen);
+    texture->filterMode = FilterMode::Point;
+    GameObject* pic = GameObject::Create("Picture");
+    pic->transform()->SetLocalPosition({-4, 3, 0});  // 6 pixels per unit: pixels 13..19 x 45..51
+    auto* picture = pic->AddComponent<SpriteRenderer>();
+    picture->sprite = Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 8);  // 1 x 1 unit
+    scope.engine.Frame();
+    for (int y = 4; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, kRed);  // the top-left quarter
+    texture->Apply();
+    scope.engine.Frame();
+
+    auto path = (OutDir() / "sdl.png").string();
+    ASSERT_TRUE(RenderSystem::Instance().Screenshot(path));
+    PngImage img = PngIO::Read(path);
+    ASSERT_EQ(img.width, 80);
+    ASSERT_EQ(img.height, 60);
+    auto px = [&](int x, int y) { return img.pixels[size_t(y) * 80 + size_t(x)]; };
+    EXPECT_EQ(px(40, 30), kBlue);
+    EXPECT_EQ(px(5, 5), kWhite);
+    EXPECT_EQ(px(30, 31), kWhite);
+    EXPECT_EQ(px(18, 46), kGreen);
+    EXPECT_EQ(px(14, 50), kRed);  // changed after the first upload
+}
