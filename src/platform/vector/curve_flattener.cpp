@@ -1,0 +1,87 @@
+#include "platform/vector/curve_flattener.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vector/vector_geometry.h"
+
+namespace {
+// The angle between two directions, 0..pi; 0 when either is zero.
+float TurnAngle(Vector2 a, Vector2 b) {
+    const float la = a.sqrMagnitude(), lb = b.sqrMagnitude();
+    if (la <= 0 || lb <= 0) return 0;
+    const float c = Vector2::Dot(a, b) / std::sqrt(la * lb);
+    return std::acos(std::clamp(c, -1.0f, 1.0f));
+}
+
+// Control points on the chord, between its ends: the curve is that straight line, however its
+// parameter runs.
+bool StraightInside(const CubicSegment& c) {
+    const Vector2 d = c.P3 - c.P0;
+    const float len2 = d.sqrMagnitude();
+    if (len2 <= 0) return c.P1 == c.P0 && c.P2 == c.P0;
+    const float tol = 1e-4f * std::sqrt(len2);
+    for (Vector2 p : {c.P1, c.P2}) {
+        const Vector2 e = p - c.P0;
+        const float cross = (d.x * e.y - d.y * e.x) / std::sqrt(len2);
+        if (std::fabs(cross) > tol) return false;
+        const float t = Vector2::Dot(e, d) / len2;
+        if (t < 0 || t > 1) return false;
+    }
+    return true;
+}
+}  // namespace
+
+int CurveFlattener::PieceCount(const CubicSegment& c, const TessellationOptions& o, float scale) {
+    if (StraightInside(c)) return 1;
+    const int maxPieces = o.samplingStepSize > 0 ? std::clamp(int(1.0f / o.samplingStepSize + 0.5f), 1, 1000) : 1000;
+    double n = 1;
+    if (o.maxCordDeviation > 0) {
+        // Uniform steps keep a cubic within 3/4 · max|second difference| / n² of its chords.
+        const Vector2 d1 = c.P0 - c.P1 * 2.0f + c.P2, d2 = c.P1 - c.P2 * 2.0f + c.P3;
+        const double dd = std::sqrt(double(std::max(d1.sqrMagnitude(), d2.sqrMagnitude()))) * scale;
+        n = std::max(n, std::ceil(std::sqrt(0.75 * dd / o.maxCordDeviation)));
+    }
+    if (o.maxTanAngleDeviation > 0) {
+        // The control polygon turns at least as much as the curve.
+        const double turn = double(TurnAngle(c.P1 - c.P0, c.P2 - c.P1)) + TurnAngle(c.P2 - c.P1, c.P3 - c.P2);
+        n = std::max(n, std::ceil(turn / o.maxTanAngleDeviation));
+    }
+    if (o.stepDistance > 0) {
+        const double chord = Vector2::Distance(c.P0, c.P3);
+        const double poly = double(Vector2::Distance(c.P0, c.P1)) + Vector2::Distance(c.P1, c.P2) + Vector2::Distance(c.P2, c.P3);
+        n = std::max(n, std::ceil(0.5 * (chord + poly) * scale / o.stepDistance));
+    }
+    if (!(n < maxPieces)) return maxPieces;  // NaN-safe
+    return int(n);
+}
+
+void CurveFlattener::Flatten(const Contour& contour, const TessellationOptions& o, float scale, Polyline& out) {
+    out.Clear();
+    out.closed = contour.closed;
+    const auto& seg = contour.segments;
+    const size_t n = seg.size();
+    if (n == 0) return;
+    auto push = [&](Vector2 p, bool corner) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        if (!out.points.empty() && out.points.back() == p) {
+            if (corner) out.corner.back() = 1;
+            return;
+        }
+        out.points.push_back(p);
+        out.corner.push_back(corner ? 1 : 0);
+    };
+    push(seg[0].P0, true);
+    const size_t count = contour.closed ? n : n - 1;
+    for (size_t i = 0; i < count; ++i) {
+        const CubicSegment c{seg[i].P0, seg[i].P1, seg[i].P2, seg[(i + 1) % n].P0};
+        const int pieces = PieceCount(c, o, scale);
+        for (int k = 1; k < pieces; ++k) push(VectorGeometry::Eval(c, float(k) / float(pieces)), false);
+        push(c.P3, true);
+    }
+    if (contour.closed && out.points.size() > 1 && out.points.back() == out.points.front()) {
+        out.points.pop_back();
+        out.corner.pop_back();
+        out.corner[0] = 1;
+    }
+}

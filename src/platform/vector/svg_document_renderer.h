@@ -1,0 +1,21 @@
+#pragma once
+// Renders a whole vector scene headless: the svg-render tool, the conformance test and
+// screenshots of pictures.
+#include <memory>
+
+#include "platform/core/color.h"
+#include "platform/render/texture.h"
+#include "platform/vector/tessellation_options.h"
+#include "platform/vector/vector_scene.h"
+
+class SvgDocumentRenderer final {
+public:
+    /// Settings for pictures rendered once: curves within 0.05 output pixels of the truth.
+    static TessellationOptions HighQuality();
+    /// The scene's viewport stretched over width × height pixels (a non-positive size takes
+    /// the viewport's own, rounded up), over `background`. Node opacities multiply the colours
+    /// of their shapes. `options` limits are in output pixels.
+    static std::shared_ptr<Texture> Render(const VectorScene& scene, int width, int height,
+                                           const TessellationOptions& options = HighQuality(),
+                                           Color32 background = Color32(0, 0, 0, 0));
+};

@@ -1,0 +1,763 @@
+#include "platform/vector/svg_parser.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <sstream>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/string_format.h"
+#include "platform/vector/svg_path_data.h"
+#include "platform/vector/svg_values.h"
+#include "platform/vector/vector_geometry.h"
+
+namespace {
+
+constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+// Handle length of a quarter circle drawn as one cubic.
+constexpr float kKappa = 0.5522847498f;
+
+// The properties that children inherit, as computed for one element.
+struct Style {
+    SvgPaint fill;
+    float fillOpacity = 1;
+    FillRule fillRule = FillRule::NonZero;
+    SvgPaint stroke;
+    float strokeOpacity = 1;
+    float strokeWidth = 1;
+    EndingStyle cap = EndingStyle::Butt;
+    CornerStyle join = CornerStyle::Miter;
+    float miterLimit = 4;
+    std::vector<float> dashes;
+    float dashOffset = 0;
+    Color color = Color::black();
+    float fontSize = 16;
+    bool visible = true;
+
+    Style() {
+        fill.kind = SvgPaint::Kind::Color;
+        fill.color = Color::black();
+        stroke.kind = SvgPaint::Kind::None;
+    }
+};
+
+// What an element says about itself beyond the inherited properties.
+struct ElementInfo {
+    std::string_view id;
+    std::string_view transform;
+    float opacity = 1;
+    bool displayNone = false;
+};
+
+struct Declaration {
+    std::string_view name, value;
+};
+
+std::string_view LocalName(std::string_view qname) {
+    size_t c = qname.find(':');
+    return c == std::string_view::npos ? qname : qname.substr(c + 1);
+}
+
+class Importer {
+public:
+    Importer(std::string_view text, const SvgImportOptions& options) : opt_(options) {
+        buffer_.assign(text.begin(), text.end());
+        buffer_.push_back('\0');
+    }
+
+    VectorScene Run() {
+        // Parsing in place keeps attribute values inside our buffer, so an error in one can be
+        // reported at its line and column. Only the predefined and numeric entities are
+        // expanded: document type declarations are skipped, so entity expansion cannot blow up.
+        pugi::xml_parse_result r =
+            doc_.load_buffer_inplace(buffer_.data(), buffer_.size() - 1, pugi::parse_default, pugi::encoding_utf8);
+        if (!r) Fail(size_t(std::max<ptrdiff_t>(0, r.offset)), FormatIndexed("malformed XML: {0}", r.description()));
+        pugi::xml_node root = doc_.document_element();
+        if (!root || LocalName(root.name()) != "svg" || !IsSvgNamespace(root, kSvgNamespace)) {
+            Fail(root ? size_t(std::max<ptrdiff_t>(0, root.offset_debug())) : 0, "the root element is not <svg>");
+        }
+        IndexIds(root);
+        scene_.root = std::make_shared<VectorNode>();
+
+        SetUpViewport(root);
+        Style style;
+        ElementInfo info;
+        ApplyProperties(root, style, info);
+        Walk(root, *scene_.root, style, 1, true);
+
+        if (sizeFromContent_) {
+            // Neither a size nor a view box: the picture is as large as what it draws, from the
+            // origin, strokes included.
+            Rect b = VectorGeometry::SceneNodeBounds(*scene_.root);
+            float w = std::max(0.0f, b.xMax() + maxHalfStroke_);
+            float h = std::max(0.0f, b.yMax() + maxHalfStroke_);
+            scene_.viewport = Rect(0, 0, w > 0 ? w : 100, h > 0 ? h : 100);
+        }
+        return std::move(scene_);
+    }
+
+private:
+    // ---- errors ---------------------------------------------------------------------------
+
+    [[noreturn]] void Fail(size_t offset, const std::string& what) const {
+        int line = 1, col = 1;
+        const size_t end = std::min(offset, buffer_.size());
+        for (size_t i = 0; i < end; ++i) {
+            if (buffer_[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        throw SvgParseError(FormatIndexed("{0}:{1}:{2}: {3}", opt_.sourceName, line, col, what));
+    }
+
+    size_t OffsetOf(const char* p) const {
+        if (p >= buffer_.data() && p < buffer_.data() + buffer_.size()) return size_t(p - buffer_.data());
+        return 0;
+    }
+
+    // ---- namespaces and ids ---------------------------------------------------------------
+
+    static bool IsSvgNamespace(pugi::xml_node n, std::string_view wanted) {
+        std::string_view qname = n.name();
+        size_t c = qname.find(':');
+        std::string key = c == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(qname.substr(0, c));
+        for (pugi::xml_node p = n; p && p.type() == pugi::node_element; p = p.parent()) {
+            pugi::xml_attribute a = p.attribute(key.c_str());
+            if (a) return wanted == a.value();
+        }
+        // No declaration at all: a bare name is taken as SVG, a prefixed one is not.
+        return c == std::string_view::npos;
+    }
+
+    void IndexIds(pugi::xml_node root) {
+        // Iterative walk: documents nest deeply before the depth check of Walk sees them.
+        std::vector<pugi::xml_node> stack{root};
+        while (!stack.empty()) {
+            pugi::xml_node n = stack.back();
+            stack.pop_back();
+            if (pugi::xml_attribute a = n.attribute("id")) idMap_.emplace(a.value(), n);
+            for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling())
+                if (c.type() == pugi::node_element) stack.push_back(c);
+        }
+    }
+
+    // ---- viewport -------------------------------------------------------------------------
+
+    static Affine2D ViewBoxTransform(Rect vb, std::string_view par, float width, float height) {
+        if (vb.width <= 0 || vb.height <= 0) return {};
+        SvgScanner s(SvgValues::Trim(par));
+        std::string_view align = s.Unit();
+        s.SkipWsp();
+        std::string_view mode = s.Unit();
+        const float sx = width / vb.width, sy = height / vb.height;
+        if (align == "none") {
+            return Affine2D::Scale({sx, sy}) * Affine2D::Translate({-vb.x, -vb.y});
+        }
+        if (align.empty()) align = "xMidYMid";
+        const float scale = mode == "slice" ? std::max(sx, sy) : std::min(sx, sy);
+        float tx = -vb.x * scale, ty = -vb.y * scale;
+        const float freeX = width - vb.width * scale, freeY = height - vb.height * scale;
+        if (align.find("xMid") != std::string_view::npos) tx += freeX / 2;
+        else if (align.find("xMax") != std::string_view::npos) tx += freeX;
+        if (align.find("YMid") != std::string_view::npos) ty += freeY / 2;
+        else if (align.find("YMax") != std::string_view::npos) ty += freeY;
+        return Affine2D{scale, 0, tx, 0, scale, ty};
+    }
+
+    static bool ParseViewBox(std::string_view text, Rect& out) {
+        SvgScanner s(text);
+        float v[4];
+        s.SkipWsp();
+        for (float& x : v) {
+            if (!s.Number(x)) return false;
+            s.SkipCommaWsp();
+        }
+        if (!s.AtEnd() || v[2] <= 0 || v[3] <= 0) return false;
+        out = Rect(v[0], v[1], v[2], v[3]);
+        return true;
+    }
+
+    void SetUpViewport(pugi::xml_node root) {
+        Rect vb;
+        const bool hasViewBox = ParseViewBox(root.attribute("viewBox").value(), vb);
+        SvgLengthContext ctx;
+        ctx.dpi = opt_.dpi;
+        ctx.viewportWidth = hasViewBox ? vb.width : 100;
+        ctx.viewportHeight = hasViewBox ? vb.height : 100;
+        float w = -1, h = -1;
+        pugi::xml_attribute wa = root.attribute("width"), ha = root.attribute("height");
+        if (wa && !SvgValues::ParseLength(wa.value(), SvgLengthAxis::Horizontal, ctx, w)) w = -1;
+        if (ha && !SvgValues::ParseLength(ha.value(), SvgLengthAxis::Vertical, ctx, h)) h = -1;
+        // A negative size is an error in SVG; there is no picture to show.
+        if ((wa && w < 0 && SvgValues::Trim(wa.value()).substr(0, 1) == "-") ||
+            (ha && h < 0 && SvgValues::Trim(ha.value()).substr(0, 1) == "-"))
+            Fail(OffsetOf(root.name()), "the document's width and height must not be negative");
+        if (hasViewBox) {
+            if (w <= 0 && h <= 0) {
+                w = vb.width;
+                h = vb.height;
+            } else if (w <= 0) {
+                w = h * vb.width / vb.height;
+            } else if (h <= 0) {
+                h = w * vb.height / vb.width;
+            }
+        } else if (w <= 0 || h <= 0) {
+            sizeFromContent_ = true;
+            w = w > 0 ? w : 100;
+            h = h > 0 ? h : 100;
+        }
+        Affine2D view = hasViewBox ? ViewBoxTransform(vb, root.attribute("preserveAspectRatio").value(), w, h)
+                                   : Affine2D{};
+        float scale = opt_.pixelsPerUnit > 0 ? 1.0f / opt_.pixelsPerUnit : 1.0f;
+        if (opt_.windowWidth > 0 && opt_.windowHeight > 0 && !sizeFromContent_) {
+            view = Affine2D::Scale({float(opt_.windowWidth) / w, float(opt_.windowHeight) / h}) * view;
+            w = float(opt_.windowWidth);
+            h = float(opt_.windowHeight);
+        }
+        rootTransform_ = Affine2D::Scale({scale, scale}) * view;
+        scene_.viewport = Rect(0, 0, w * scale, h * scale);
+        // Percentages inside the document refer to the view box (or the viewport without one).
+        lengthCtx_ = ctx;
+        if (!hasViewBox) {
+            lengthCtx_.viewportWidth = w;
+            lengthCtx_.viewportHeight = h;
+        }
+    }
+
+    // ---- properties -----------------------------------------------------------------------
+
+    SvgLengthContext Ctx(const Style& s) const {
+        SvgLengthContext c = lengthCtx_;
+        c.fontSize = s.fontSize;
+        return c;
+    }
+
+    static void StyleDeclarations(std::string_view text, std::vector<Declaration>& out) {
+        while (!text.empty()) {
+            size_t semi = text.find(';');
+            std::string_view decl = text.substr(0, semi);
+            text = semi == std::string_view::npos ? std::string_view() : text.substr(semi + 1);
+            size_t colon = decl.find(':');
+            if (colon == std::string_view::npos) continue;
+            std::string_view name = SvgValues::Trim(decl.substr(0, colon));
+            std::string_view value = SvgValues::Trim(decl.substr(colon + 1));
+            if (size_t imp = value.find("!important"); imp != std::string_view::npos)
+                value = SvgValues::Trim(value.substr(0, imp));
+            if (!name.empty()) out.push_back({name, value});
+        }
+    }
+
+    void ApplyProperties(pugi::xml_node el, Style& s, ElementInfo& info) {
+        std::vector<Declaration> decls;
+        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+            std::string_view name = a.name();
+            if (name == "style") continue;
+            if (name == "id") info.id = a.value();
+            else if (name == "transform") info.transform = a.value();
+            else decls.push_back({name, a.value()});
+        }
+        if (pugi::xml_attribute st = el.attribute("style")) StyleDeclarations(st.value(), decls);
+
+        // font-size first: em lengths of this very element depend on it.
+        for (const Declaration& d : decls) {
+            if (d.name != "font-size") continue;
+            SvgLengthContext c = lengthCtx_;
+            c.fontSize = s.fontSize;
+            float v;
+            if (d.value == "inherit") continue;
+            if (SvgValues::ParseLength(d.value, SvgLengthAxis::Other, c, v) && v > 0) s.fontSize = v;
+        }
+        for (const Declaration& d : decls) {
+            if (d.name != "color") continue;
+            if (auto c = SvgValues::ParseColor(d.value)) s.color = *c;
+        }
+        for (const Declaration& d : decls) ApplyOne(d, s, info);
+    }
+
+    void ApplyOne(const Declaration& d, Style& s, ElementInfo& info) {
+        const std::string_view n = d.name, v = d.value;
+        if (v == "inherit") return;  // the inherited value is already in place
+        float f;
+        if (n == "fill") {
+            if (auto p = SvgPaint::Parse(v)) s.fill = *p;
+        } else if (n == "stroke") {
+            if (auto p = SvgPaint::Parse(v)) s.stroke = *p;
+        } else if (n == "fill-opacity") {
+            if (SvgValues::ParseNumberOrPercent(v, f)) s.fillOpacity = Mathf::Clamp01(f);
+        } else if (n == "stroke-opacity") {
+            if (SvgValues::ParseNumberOrPercent(v, f)) s.strokeOpacity = Mathf::Clamp01(f);
+        } else if (n == "opacity") {
+            if (SvgValues::ParseNumberOrPercent(v, f)) info.opacity = Mathf::Clamp01(f);
+        } else if (n == "fill-rule") {
+            if (v == "evenodd") s.fillRule = FillRule::EvenOdd;
+            else if (v == "nonzero") s.fillRule = FillRule::NonZero;
+        } else if (n == "stroke-width") {
+            if (SvgValues::ParseLength(v, SvgLengthAxis::Other, Ctx(s), f) && f >= 0) s.strokeWidth = f;
+        } else if (n == "stroke-linecap") {
+            if (v == "butt") s.cap = EndingStyle::Butt;
+            else if (v == "round") s.cap = EndingStyle::Round;
+            else if (v == "square") s.cap = EndingStyle::Square;
+        } else if (n == "stroke-linejoin") {
+            // miter-clip and arcs have no shape of their own here: they join as miters.
+            if (v == "miter" || v == "miter-clip" || v == "arcs") s.join = CornerStyle::Miter;
+            else if (v == "round") s.join = CornerStyle::Round;
+            else if (v == "bevel") s.join = CornerStyle::Bevel;
+        } else if (n == "stroke-miterlimit") {
+            if (SvgValues::ParseNumber(v, f) && f >= 1) s.miterLimit = f;
+        } else if (n == "stroke-dasharray") {
+            std::vector<float> dashes;
+            if (v == "none") {
+                s.dashes.clear();
+            } else if (SvgValues::ParseLengthList(v, SvgLengthAxis::Other, Ctx(s), dashes)) {
+                // Negative lengths or a pattern of zero length make the property invalid: the
+                // line is drawn solid.
+                float sum = 0;
+                bool negative = false;
+                for (float x : dashes) {
+                    negative = negative || x < 0;
+                    sum += x;
+                }
+                if (negative || !(sum > 0)) dashes.clear();
+                if (dashes.size() % 2 == 1) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+                s.dashes = std::move(dashes);
+            }
+        } else if (n == "stroke-dashoffset") {
+            if (SvgValues::ParseLength(v, SvgLengthAxis::Other, Ctx(s), f)) s.dashOffset = f;
+        } else if (n == "display") {
+            info.displayNone = v == "none";
+        } else if (n == "visibility") {
+            if (v == "hidden" || v == "collapse") s.visible = false;
+            else if (v == "visible") s.visible = true;
+        }
+    }
+
+    // ---- tree -----------------------------------------------------------------------------
+
+    std::shared_ptr<VectorNode> MakeNode(const ElementInfo& info, bool topLevel) {
+        auto node = std::make_shared<VectorNode>();
+        Affine2D t;
+        if (!info.transform.empty() && !SvgValues::ParseTransform(info.transform, t)) {
+            Debug::LogWarning(FormatIndexed("{0}: transform \"{1}\" not understood; ignored", opt_.sourceName,
+                                            std::string(info.transform)));
+            t = Affine2D{};
+        }
+        node->transform = topLevel ? rootTransform_ * t : t;
+        if (!info.id.empty()) scene_.nodeIds.emplace(std::string(info.id), node);
+        if (info.opacity < 1) scene_.nodeOpacity[node.get()] = info.opacity;
+        return node;
+    }
+
+    void Walk(pugi::xml_node el, VectorNode& parent, const Style& parentStyle, int depth, bool topLevel) {
+        if (depth > opt_.maxDepth)
+            Fail(OffsetOf(el.name()), FormatIndexed("elements nest deeper than {0} levels", opt_.maxDepth));
+        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            if (!IsSvgNamespace(c, kSvgNamespace)) continue;
+            const std::string_view name = LocalName(c.name());
+            const bool group = name == "g" || name == "a" || name == "svg";
+            const bool shape = name == "path" || name == "rect" || name == "circle" || name == "ellipse" ||
+                               name == "line" || name == "polyline" || name == "polygon";
+            if (!group && !shape) continue;  // defs, patterns, text, unknown elements...
+            Style style = parentStyle;
+            ElementInfo info;
+            ApplyProperties(c, style, info);
+            if (info.displayNone) continue;
+            std::shared_ptr<VectorNode> node = MakeNode(info, topLevel);
+            if (name == "svg") NestedViewport(c, *node, style);
+            if (group) {
+                Walk(c, *node, style, depth + 1, false);
+            } else if (auto s = BuildShape(c, name, style)) {
+                node->shapes.push_back(std::move(s));
+            }
+            parent.children.push_back(std::move(node));
+        }
+    }
+
+    void NestedViewport(pugi::xml_node el, VectorNode& node, const Style& style) {
+        SvgLengthContext ctx = Ctx(style);
+        float x = 0, y = 0, w = ctx.viewportWidth, h = ctx.viewportHeight;
+        SvgValues::ParseLength(el.attribute("x").value(), SvgLengthAxis::Horizontal, ctx, x);
+        SvgValues::ParseLength(el.attribute("y").value(), SvgLengthAxis::Vertical, ctx, y);
+        if (el.attribute("width")) SvgValues::ParseLength(el.attribute("width").value(), SvgLengthAxis::Horizontal, ctx, w);
+        if (el.attribute("height")) SvgValues::ParseLength(el.attribute("height").value(), SvgLengthAxis::Vertical, ctx, h);
+        Rect vb;
+        Affine2D m = Affine2D::Translate({x, y});
+        if (ParseViewBox(el.attribute("viewBox").value(), vb))
+            m = m * ViewBoxTransform(vb, el.attribute("preserveAspectRatio").value(), w, h);
+        node.transform = node.transform * m;
+    }
+
+    // ---- shapes ---------------------------------------------------------------------------
+
+    float Len(pugi::xml_node el, const char* attr, SvgLengthAxis axis, const Style& s, float fallback,
+              bool* valid = nullptr) const {
+        float v;
+        pugi::xml_attribute a = el.attribute(attr);
+        if (a && SvgValues::ParseLength(a.value(), axis, Ctx(s), v)) {
+            if (valid) *valid = true;
+            return v;
+        }
+        if (valid) *valid = false;
+        return fallback;
+    }
+
+    static void AddCubic(Contour& c, Vector2 p0, Vector2 p1, Vector2 p2) { c.segments.push_back({p0, p1, p2}); }
+    static void AddLine(Contour& c, Vector2 a, Vector2 b) {
+        CubicSegment l = VectorGeometry::MakeLine(a, b);
+        c.segments.push_back({l.P0, l.P1, l.P2});
+    }
+
+    // An ellipse as four quarter arcs, starting at its rightmost point and running clockwise
+    // on the page (towards +y), where SVG starts dashing it.
+    static Contour EllipseContour(float cx, float cy, float rx, float ry) {
+        Contour c;
+        c.closed = true;
+        const float kx = rx * kKappa, ky = ry * kKappa;
+        AddCubic(c, {cx + rx, cy}, {cx + rx, cy + ky}, {cx + kx, cy + ry});
+        AddCubic(c, {cx, cy + ry}, {cx - kx, cy + ry}, {cx - rx, cy + ky});
+        AddCubic(c, {cx - rx, cy}, {cx - rx, cy - ky}, {cx - kx, cy - ry});
+        AddCubic(c, {cx, cy - ry}, {cx + kx, cy - ry}, {cx + rx, cy - ky});
+        return c;
+    }
+
+    static Contour RectContour(float x, float y, float w, float h, float rx, float ry) {
+        Contour c;
+        c.closed = true;
+        if (rx <= 0 || ry <= 0) {
+            AddLine(c, {x, y}, {x + w, y});
+            AddLine(c, {x + w, y}, {x + w, y + h});
+            AddLine(c, {x + w, y + h}, {x, y + h});
+            AddLine(c, {x, y + h}, {x, y});
+            return c;
+        }
+        const float kx = rx * kKappa, ky = ry * kKappa;
+        const float r = x + w, b = y + h;
+        AddLine(c, {x + rx, y}, {r - rx, y});
+        AddCubic(c, {r - rx, y}, {r - rx + kx, y}, {r, y + ry - ky});
+        AddLine(c, {r, y + ry}, {r, b - ry});
+        AddCubic(c, {r, b - ry}, {r, b - ry + ky}, {r - rx + kx, b});
+        AddLine(c, {r - rx, b}, {x + rx, b});
+        AddCubic(c, {x + rx, b}, {x + rx - kx, b}, {x, b - ry + ky});
+        AddLine(c, {x, b - ry}, {x, y + ry});
+        AddCubic(c, {x, y + ry}, {x, y + ry - ky}, {x + rx - kx, y});
+        // Lines of zero length where rx or ry take the whole side are dropped.
+        std::vector<PathSegment> kept;
+        for (size_t i = 0; i < c.segments.size(); ++i) {
+            const PathSegment& s = c.segments[i];
+            const Vector2 next = c.segments[(i + 1) % c.segments.size()].P0;
+            if (s.P0 == next && VectorGeometry::IsUniformLine({s.P0, s.P1, s.P2, next})) continue;
+            kept.push_back(s);
+        }
+        c.segments = std::move(kept);
+        return c;
+    }
+
+    static bool ConvexPolygon(const Contour& c) {
+        if (!c.closed || c.segments.size() < 3) return false;
+        // The control polygon (all points in order) turning the same way everywhere contains a
+        // convex curve.
+        std::vector<Vector2> pts;
+        for (const PathSegment& s : c.segments) {
+            pts.push_back(s.P0);
+            pts.push_back(s.P1);
+            pts.push_back(s.P2);
+        }
+        int sign = 0;
+        double winding = 0;
+        const size_t n = pts.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Vector2 a = pts[i], b = pts[(i + 1) % n], d = pts[(i + 2) % n];
+            const Vector2 e1 = b - a, e2 = d - b;
+            const double cross = double(e1.x) * e2.y - double(e1.y) * e2.x;
+            if (std::fabs(cross) < 1e-9) continue;
+            const int sg = cross > 0 ? 1 : -1;
+            if (sign == 0) sign = sg;
+            else if (sg != sign) return false;
+            winding += std::atan2(cross, double(e1.x) * e2.x + double(e1.y) * e2.y);
+        }
+        // Turning through more than one full circle would be a star, not a convex shape.
+        return sign != 0 && std::fabs(winding) < 2 * M_PI + 1e-3;
+    }
+
+    void PathError(pugi::xml_node el, const char* attr, const SvgPathDataResult& r) {
+        if (r.error.empty() || !opt_.strictPathData) return;
+        const char* value = el.attribute(attr).value();
+        std::string_view id = el.attribute("id").value();
+        std::string where = id.empty() ? std::string("<") + el.name() + ">"
+                                       : std::string("<") + el.name() + " id=\"" + std::string(id) + "\">";
+        Fail(OffsetOf(value) + r.errorOffset, FormatIndexed("malformed {0} in {1}: {2}", attr, where, r.error));
+    }
+
+    std::shared_ptr<VectorShape> BuildShape(pugi::xml_node el, std::string_view name, const Style& s) {
+        auto shape = std::make_shared<VectorShape>();
+        const SvgLengthAxis H = SvgLengthAxis::Horizontal, V = SvgLengthAxis::Vertical, O = SvgLengthAxis::Other;
+        if (name == "path") {
+            SvgPathDataResult r = SvgPathData::Parse(el.attribute("d").value());
+            PathError(el, "d", r);
+            shape->contours = std::move(r.contours);
+            shape->isConvex = shape->contours.size() == 1 && ConvexPolygon(shape->contours[0]);
+        } else if (name == "rect") {
+            const float x = Len(el, "x", H, s, 0), y = Len(el, "y", V, s, 0);
+            const float w = Len(el, "width", H, s, 0), h = Len(el, "height", V, s, 0);
+            if (!(w > 0) || !(h > 0)) return nullptr;
+            bool hasRx = false, hasRy = false;
+            float rx = Len(el, "rx", H, s, 0, &hasRx), ry = Len(el, "ry", V, s, 0, &hasRy);
+            if (hasRx && rx < 0) hasRx = false;
+            if (hasRy && ry < 0) hasRy = false;
+            if (!hasRx && hasRy) rx = ry;
+            else if (hasRx && !hasRy) ry = rx;
+            else if (!hasRx && !hasRy) rx = ry = 0;
+            rx = std::min(rx, w / 2);
+            ry = std::min(ry, h / 2);
+            shape->contours.push_back(RectContour(x, y, w, h, rx, ry));
+            shape->isConvex = true;
+        } else if (name == "circle" || name == "ellipse") {
+            const float cx = Len(el, "cx", H, s, 0), cy = Len(el, "cy", V, s, 0);
+            float rx, ry;
+            if (name == "circle") {
+                rx = ry = Len(el, "r", O, s, 0);
+            } else {
+                bool hasRx = false, hasRy = false;
+                rx = Len(el, "rx", H, s, 0, &hasRx);
+                ry = Len(el, "ry", V, s, 0, &hasRy);
+                // A missing (or negative) radius takes the other one's value.
+                if (hasRx && rx < 0) hasRx = false;
+                if (hasRy && ry < 0) hasRy = false;
+                if (!hasRx && hasRy) rx = ry;
+                if (!hasRy && hasRx) ry = rx;
+            }
+            if (!(rx > 0) || !(ry > 0)) return nullptr;
+            shape->contours.push_back(EllipseContour(cx, cy, rx, ry));
+            shape->isConvex = true;
+        } else if (name == "line") {
+            const Vector2 a(Len(el, "x1", H, s, 0), Len(el, "y1", V, s, 0));
+            const Vector2 b(Len(el, "x2", H, s, 0), Len(el, "y2", V, s, 0));
+            Contour c;
+            AddLine(c, a, b);
+            c.segments.push_back({b, b, b});
+            shape->contours.push_back(std::move(c));
+        } else {  // polyline, polygon
+            const bool closed = name == "polygon";
+            SvgPathDataResult r = SvgPathData::ParsePoints(el.attribute("points").value(), closed);
+            PathError(el, "points", r);
+            shape->contours = std::move(r.contours);
+            shape->isConvex = closed && shape->contours.size() == 1 && ConvexPolygon(shape->contours[0]);
+        }
+        if (shape->contours.empty()) return nullptr;  // nothing to draw, nothing to trace
+
+        if (s.visible) {
+            Rect bbox = VectorGeometry::Bounds(shape->contours[0]);
+            shape->fill = MakeFill(s.fill, s, bbox, shape->fillTransform);
+            if (s.strokeWidth > 0) {
+                std::optional<Color> strokeColor = PaintColor(s.stroke, s);
+                if (strokeColor) {
+                    auto st = std::make_shared<StrokeStyle>();
+                    st->color = *strokeColor;
+                    st->color.a *= s.strokeOpacity;
+                    st->halfThickness = s.strokeWidth * 0.5f;
+                    st->dashes = s.dashes;
+                    st->dashOffset = s.dashOffset;
+                    st->miterLimit = s.miterLimit;
+                    shape->stroke = std::move(st);
+                    maxHalfStroke_ = std::max(maxHalfStroke_, s.strokeWidth * 0.5f);
+                }
+            }
+        }
+        shape->head = shape->tail = s.cap;
+        shape->corners = s.join;
+        return shape;
+    }
+
+    // ---- paints ---------------------------------------------------------------------------
+
+    // The colour of a paint that resolves to one; nullopt for none, patterns and broken refs.
+    std::optional<Color> PaintColor(const SvgPaint& p, const Style& s) {
+        switch (p.kind) {
+            case SvgPaint::Kind::None:
+                return std::nullopt;
+            case SvgPaint::Kind::Color:
+                return p.color;
+            case SvgPaint::Kind::CurrentColor:
+                return s.color;
+            case SvgPaint::Kind::Url: {
+                auto it = idMap_.find(p.url);
+                if (it != idMap_.end()) {
+                    std::string_view n = LocalName(it->second.name());
+                    if (n == "linearGradient" || n == "radialGradient") return GradientColor(it->second);
+                }
+                return Fallback(p, s);
+            }
+        }
+        return std::nullopt;
+    }
+
+    static std::optional<Color> Fallback(const SvgPaint& p, const Style& s) {
+        if (!p.hasFallback || p.fallbackKind == SvgPaint::Kind::None) return std::nullopt;
+        return p.fallbackKind == SvgPaint::Kind::CurrentColor ? s.color : p.fallbackColor;
+    }
+
+    // Gradients have no paint of their own in the scene: the average of their stops stands
+    // in for them, so a gradient-filled shape keeps about its colour.
+    std::optional<Color> GradientColor(pugi::xml_node g) {
+        for (int hops = 0; g && hops < 8; ++hops) {
+            Color sum(0, 0, 0, 0);
+            int count = 0;
+            for (pugi::xml_node st = g.child("stop"); st; st = st.next_sibling("stop")) {
+                Style s;
+                ElementInfo info;
+                Color c = Color::black();
+                float op = 1;
+                std::vector<Declaration> decls;
+                for (pugi::xml_attribute a = st.first_attribute(); a; a = a.next_attribute())
+                    decls.push_back({a.name(), a.value()});
+                if (pugi::xml_attribute sa = st.attribute("style")) StyleDeclarations(sa.value(), decls);
+                for (const Declaration& d : decls) {
+                    if (d.name == "stop-color") {
+                        if (auto pc = SvgValues::ParseColor(d.value)) c = *pc;
+                    } else if (d.name == "stop-opacity") {
+                        float f;
+                        if (SvgValues::ParseNumberOrPercent(d.value, f)) op = Mathf::Clamp01(f);
+                    }
+                }
+                c.a *= op;
+                sum = sum + c;
+                ++count;
+            }
+            if (count > 0) return sum * (1.0f / float(count));
+            g = Referenced(g);
+        }
+        return std::nullopt;
+    }
+
+    pugi::xml_node Referenced(pugi::xml_node el) const {
+        pugi::xml_attribute h = el.attribute("href");
+        if (!h) h = el.attribute("xlink:href");
+        std::string_view ref = SvgValues::Trim(h.value());
+        if (ref.size() < 2 || ref[0] != '#') return {};
+        auto it = idMap_.find(std::string(ref.substr(1)));
+        return it == idMap_.end() ? pugi::xml_node() : it->second;
+    }
+
+    std::shared_ptr<IFill> MakeFill(const SvgPaint& p, const Style& s, const Rect& bbox, Affine2D& fillTransform) {
+        if (p.kind == SvgPaint::Kind::Url) {
+            auto it = idMap_.find(p.url);
+            if (it != idMap_.end() && LocalName(it->second.name()) == "pattern") {
+                if (auto pf = MakePattern(it->second, bbox, fillTransform)) {
+                    pf->opacity = s.fillOpacity;
+                    pf->mode = s.fillRule;
+                    return pf;
+                }
+                return nullptr;
+            }
+        }
+        std::optional<Color> c = PaintColor(p, s);
+        if (!c) return nullptr;
+        auto f = std::make_shared<SolidFill>();
+        f->color = *c;
+        f->opacity = s.fillOpacity;
+        f->mode = s.fillRule;
+        return f;
+    }
+
+    // The first element along the href chain of a pattern that has `attr`.
+    pugi::xml_attribute PatternAttr(pugi::xml_node pat, const char* attr) const {
+        for (int hops = 0; pat && hops < 8; ++hops, pat = Referenced(pat))
+            if (pugi::xml_attribute a = pat.attribute(attr)) return a;
+        return {};
+    }
+
+    std::shared_ptr<PatternFill> MakePattern(pugi::xml_node pat, const Rect& bbox, Affine2D& fillTransform) {
+        const std::string key = pat.attribute("id").value();
+        if (patternsInProgress_.count(key)) return nullptr;  // a pattern that paints with itself
+        const bool userSpace = std::string_view(PatternAttr(pat, "patternUnits").value()) == "userSpaceOnUse";
+        const bool contentBox =
+            std::string_view(PatternAttr(pat, "patternContentUnits").value()) == "objectBoundingBox";
+        Style style;
+        auto len = [&](const char* attr, SvgLengthAxis axis) {
+            float v = 0;
+            std::string_view text = PatternAttr(pat, attr).value();
+            if (text.empty()) return 0.0f;
+            if (userSpace) {
+                SvgValues::ParseLength(text, axis, Ctx(style), v);
+                return v;
+            }
+            // Fractions (or percentages) of the shape's bounding box.
+            if (!SvgValues::ParseNumberOrPercent(text, v)) return 0.0f;
+            return v;
+        };
+        float x = len("x", SvgLengthAxis::Horizontal), y = len("y", SvgLengthAxis::Vertical);
+        float w = len("width", SvgLengthAxis::Horizontal), h = len("height", SvgLengthAxis::Vertical);
+        if (!userSpace) {
+            x = bbox.x + x * bbox.width;
+            y = bbox.y + y * bbox.height;
+            w *= bbox.width;
+            h *= bbox.height;
+        }
+        if (!(w > 0) || !(h > 0)) return nullptr;
+        Affine2D content;
+        Rect vb;
+        if (ParseViewBox(PatternAttr(pat, "viewBox").value(), vb)) {
+            content = ViewBoxTransform(vb, PatternAttr(pat, "preserveAspectRatio").value(), w, h);
+        } else if (contentBox) {
+            content = Affine2D::Scale({bbox.width, bbox.height});
+        }
+        Affine2D pt;
+        if (pugi::xml_attribute a = PatternAttr(pat, "patternTransform")) SvgValues::ParseTransform(a.value(), pt);
+        fillTransform = pt;
+
+        pugi::xml_node source = pat;
+        for (int hops = 0; source && hops < 8; ++hops) {
+            bool hasChildren = false;
+            for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element) hasChildren = true;
+            if (hasChildren) break;
+            source = Referenced(source);
+        }
+        auto fill = std::make_shared<PatternFill>();
+        fill->rect = Rect(x, y, w, h);
+        fill->pattern = std::make_shared<VectorNode>();
+        fill->pattern->transform = content;
+        if (source) {
+            patternsInProgress_.insert(key);
+            ElementInfo info;
+            ApplyProperties(source, style, info);
+            Walk(source, *fill->pattern, style, 1, false);
+            patternsInProgress_.erase(key);
+        }
+        return fill;
+    }
+
+    const SvgImportOptions& opt_;
+    std::vector<char> buffer_;
+    pugi::xml_document doc_;
+    std::unordered_map<std::string, pugi::xml_node> idMap_;
+    std::unordered_set<std::string> patternsInProgress_;
+    VectorScene scene_;
+    Affine2D rootTransform_;
+    SvgLengthContext lengthCtx_;
+    bool sizeFromContent_ = false;
+    float maxHalfStroke_ = 0;
+};
+
+}  // namespace
+
+VectorScene SvgParser::ImportSVG(std::string_view text, const SvgImportOptions& options) {
+    Importer importer(text, options);
+    return importer.Run();
+}
+
+VectorScene SvgParser::ImportSVG(std::istream& reader, const SvgImportOptions& options) {
+    std::string text((std::istreambuf_iterator<char>(reader)), std::istreambuf_iterator<char>());
+    if (reader.bad()) throw SvgParseError(FormatIndexed("{0}: cannot read the text", options.sourceName));
+    return ImportSVG(text, options);
+}

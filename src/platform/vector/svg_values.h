@@ -1,0 +1,88 @@
+#pragma once
+// Readers for the value syntaxes of SVG attributes: numbers, lengths, colours, paints and
+// transform lists. They never throw; a value that does not parse reports false (or an empty
+// optional) and the caller falls back to the property's default, as SVG asks.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/affine2d.h"
+#include "platform/core/color.h"
+
+/// A cursor over attribute text with the SVG number and separator rules.
+class SvgScanner final {
+public:
+    explicit SvgScanner(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool AtEnd() const { return p_ >= end_; }
+    char Peek() const { return p_ < end_ ? *p_ : '\0'; }
+    void Advance() { ++p_; }
+    size_t Offset() const { return size_t(p_ - begin_); }
+    std::string_view Rest() const { return {p_, size_t(end_ - p_)}; }
+
+    void SkipWsp();
+    /// Skips white space and at most one comma (with white space around it).
+    void SkipCommaWsp();
+    /// Reads an SVG number ([+-] digits [. digits] [e[+-]digits]); false (cursor unchanged) if
+    /// none is there or it overflows a float.
+    bool Number(float& out);
+    /// Reads an arc flag: exactly one '0' or '1' character.
+    bool Flag(bool& out);
+    /// Reads letters and '%' after a number (a unit).
+    std::string_view Unit();
+    /// Consumes `word` if the text continues with it (ASCII case-insensitive when asked).
+    bool Consume(std::string_view word, bool ignoreCase = false);
+
+private:
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+};
+
+/// What a percentage of a length attribute refers to.
+enum class SvgLengthAxis { Horizontal, Vertical, Other };
+
+/// Context for resolving lengths to scene units.
+struct SvgLengthContext {
+    float viewportWidth = 100, viewportHeight = 100;
+    float fontSize = 16;
+    float dpi = 96;
+};
+
+class SvgValues final {
+public:
+    /// A number with an optional unit: px, in, cm, mm, pt, pc, em, ex or %; false for other
+    /// units or trailing text.
+    static bool ParseLength(std::string_view text, SvgLengthAxis axis, const SvgLengthContext& ctx, float& out);
+    /// Resolves one number + unit already read.
+    static bool ResolveLength(float value, std::string_view unit, SvgLengthAxis axis, const SvgLengthContext& ctx,
+                              float& out);
+    /// A bare number (no unit), e.g. opacity or miter limit.
+    static bool ParseNumber(std::string_view text, float& out);
+    /// A number or a percentage, as opacities allow; the result is not clamped.
+    static bool ParseNumberOrPercent(std::string_view text, float& out);
+    /// A list of lengths separated by commas and/or white space (dash arrays).
+    static bool ParseLengthList(std::string_view text, SvgLengthAxis axis, const SvgLengthContext& ctx,
+                                std::vector<float>& out);
+    /// A colour: #rgb, #rgba, #rrggbb, #rrggbbaa, rgb(), rgba(), hsl(), hsla(), a named colour
+    /// or "transparent". `currentColor` and `none` are not colours (see ParsePaint).
+    static std::optional<Color> ParseColor(std::string_view text);
+    /// A transform list; false (and identity) when it does not parse.
+    static bool ParseTransform(std::string_view text, Affine2D& out);
+    static std::string_view Trim(std::string_view s);
+};
+
+/// A fill or stroke paint as written.
+struct SvgPaint {
+    enum class Kind { None, Color, CurrentColor, Url };
+    Kind kind = Kind::None;
+    Color color;
+    std::string url;                 // the id, without '#', for Kind::Url
+    bool hasFallback = false;
+    Kind fallbackKind = Kind::None;  // None, Color or CurrentColor
+    Color fallbackColor;
+
+    /// Parses a paint; an unrecognised value gives nullopt (the property keeps its default).
+    static std::optional<SvgPaint> Parse(std::string_view text);
+};

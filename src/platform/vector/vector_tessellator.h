@@ -1,0 +1,26 @@
+#pragma once
+// Tessellates a vector scene into triangle geometries: fills under their fill rule, strokes
+// with their width, ends, joins and dashes, curves cut by the tessellation settings.
+#include <unordered_map>
+#include <vector>
+
+#include "platform/vector/tessellation_options.h"
+#include "platform/vector/vector_geometry_list.h"
+#include "platform/vector/vector_scene.h"
+
+class VectorTessellator final {
+public:
+    /// Every shape of the scene, depth first, a node's shapes before its children's; for each
+    /// shape its fill, then its stroke. With `nodeOpacities` the opacity of every node on the way
+    /// multiplies its shapes' colours (a group's opacity is thus spread over its shapes rather
+    /// than applied to the group as one layer). Shapes that paint nothing give no geometry.
+    static std::vector<Geometry> TessellateScene(const VectorScene& scene, const TessellationOptions& options,
+                                                 const std::unordered_map<const VectorNode*, float>* nodeOpacities = nullptr);
+    /// The same for one node's subtree, with `transform` as the frame of its parent.
+    static void TessellateNode(const VectorNode& node, const Affine2D& transform, const TessellationOptions& options,
+                               const std::unordered_map<const VectorNode*, float>* nodeOpacities,
+                               std::vector<Geometry>& out);
+    /// One shape under `transform`.
+    static void TessellateShape(const VectorShape& shape, const Affine2D& transform, const TessellationOptions& options,
+                                float opacity, std::vector<Geometry>& out);
+};
