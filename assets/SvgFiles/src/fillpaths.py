@@ -421,6 +421,10 @@ def check(fn):
         for s in segs:
             if polyline_length(flatten([s], 8)) < 0.01:
                 problems.append(f"{el.get('id')}: zero-length segment at {s[0]}")
+    for el in strokes:
+        length = polyline_length(flatten(parse_path(el.get("d"))[0][0]))
+        if length < 60:
+            problems.append(f"{el.get('id')}: a stroke of {length:.0f} units is over before the finger is down")
     for el in regions:
         r, g, b = (int(style_of(el)["fill"][k:k + 2], 16) / 255 for k in (1, 3, 5))
         v, lo = max(r, g, b), min(r, g, b)
