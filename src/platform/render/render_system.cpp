@@ -1,8 +1,6 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
-#include <map>
-#include <unordered_set>
 
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -88,16 +86,24 @@ void RenderSystem::AddWorld(DrawList& list, const Camera& camera) {
 
     // Hierarchy order: one walk over the active objects, stopping only at objects that hold a
     // live renderer.
-    std::unordered_set<const GameObject*> hosts;
-    hosts.reserve(live.size() * 2);
-    for (Renderer* r : live) hosts.insert(r->gameObject());
-    std::vector<Renderer*> ordered;
-    ordered.reserve(live.size());
+    auto& hosts = hosts_;
+    hosts.clear();
+    for (Renderer* r : live) {
+        auto [it, added] = hosts.try_emplace(r->gameObject(), r);
+        if (!added) it->second = nullptr;
+    }
+    auto& ordered = ordered_;
+    ordered.clear();
     for (Scene* scene : SceneManager::LoadedScenes())
         for (GameObject* root : scene->GetRootGameObjects())
             root->ForEachInHierarchy(
                 [&](GameObject* g) {
-                    if (!hosts.count(g)) return;
+                    auto it = hosts.find(g);
+                    if (it == hosts.end()) return;
+                    if (it->second) {
+                        ordered.push_back(it->second);
+                        return;
+                    }
                     for (const auto& c : g->components())
                         if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->isActiveAndEnabled())
                             ordered.push_back(r);
@@ -109,44 +115,42 @@ void RenderSystem::AddWorld(DrawList& list, const Camera& camera) {
     const Affine2D worldToScreen = camera.worldToScreenMatrix();
     const Rect view = TransformRectBounds(worldToScreen.Inverse(), Rect(0, 0, float(list.screenWidth),
                                                                            float(list.screenHeight)));
-    auto seen = [&](const Rect& b) {
-        return b.xMax() >= view.xMin() && b.xMin() <= view.xMax() && b.yMax() >= view.yMin() &&
-               b.yMin() <= view.yMax();
-    };
-
-    std::vector<const SpriteMask*> masks;
+    // Masks off the screen limit nothing that is drawn: they are left out of the sets.
+    auto& masks = masks_;
+    masks.clear();
     for (const SpriteMask* m : SpriteMask::liveMasks())
-        if (m->sprite && !m->sprite->mesh().empty()) masks.push_back(m);
+        if (m->sprite && !m->sprite->mesh().empty() && RectsTouch(m->bounds(), view)) masks.push_back(m);
     // Renderers under the same masks share one mask set, so a device sets up each once.
-    std::map<std::vector<int>, int> maskSetOf;
-    std::vector<int> key;
+    auto& maskSetOf = maskSetOf_;
+    maskSetOf.clear();
+    auto& key = maskKey_;
 
     for (const Renderer* r : ordered) {
-        if (!seen(r->bounds())) continue;
-        int maskSet = -1;
-        if (r->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+        const bool masked = r->maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
+        if (masked) {
             key.clear();
             for (size_t i = 0; i < masks.size(); ++i)
-                if (masks[i]->AppliesTo(r->sortingOrder) && seen(masks[i]->bounds())) key.push_back(int(i));
+                if (masks[i]->AppliesTo(r->sortingOrder)) key.push_back(int(i));
             if (key.empty()) continue;  // inside no mask: nowhere
-            auto it = maskSetOf.find(key);
-            if (it == maskSetOf.end()) {
-                std::vector<DrawItem> shapes;
-                for (int i : key) {
-                    const SpriteMask* m = masks[size_t(i)];
-                    DrawItem shape;
-                    shape.mesh = &m->sprite->mesh();
-                    shape.texture = m->sprite->texture().get();
-                    shape.toScreen = worldToScreen * m->transform()->localToWorldMatrix();
-                    shapes.push_back(shape);
-                }
-                it = maskSetOf.emplace(key, list.AddMaskSet(std::move(shapes))).first;
-            }
-            maskSet = it->second;
         }
-        size_t first = list.items().size();
-        r->AddDrawItems(list, worldToScreen);
-        for (size_t i = first; i < list.items().size(); ++i) list.items()[i].maskSet = maskSet;
+        const size_t first = list.items().size();
+        r->AddDrawItems(list, worldToScreen, view);
+        if (!masked || list.items().size() == first) continue;
+        // The set is made when the first renderer under it is actually drawn.
+        auto it = maskSetOf.find(key);
+        if (it == maskSetOf.end()) {
+            std::vector<DrawItem> shapes;
+            for (int i : key) {
+                const SpriteMask* m = masks[size_t(i)];
+                DrawItem shape;
+                shape.mesh = &m->sprite->mesh();
+                shape.texture = m->sprite->texture().get();
+                shape.toScreen = worldToScreen * m->transform()->localToWorldMatrix();
+                shapes.push_back(shape);
+            }
+            it = maskSetOf.emplace(key, list.AddMaskSet(std::move(shapes))).first;
+        }
+        for (size_t i = first; i < list.items().size(); ++i) list.items()[i].maskSet = it->second;
     }
 }
 

@@ -19,14 +19,19 @@
 // Providers run on the main thread after every update of the frame; they must not create or
 // destroy objects.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/render_device.h"
 
 class Camera;
+class GameObject;
+class Renderer;
+class SpriteMask;
 
 class RenderSystem final {
 public:
@@ -77,4 +82,11 @@ private:
     int nextHandle_ = 1;
     int hook_ = 0;
     DrawList frame_;
+    // Scratch of the world pass, kept so that a steady scene allocates nothing per frame.
+    // Object -> its live renderer, or null when it holds several (then found by a search).
+    std::unordered_map<const GameObject*, Renderer*> hosts_;
+    std::vector<Renderer*> ordered_;
+    std::vector<const SpriteMask*> masks_;
+    std::map<std::vector<int>, int> maskSetOf_;
+    std::vector<int> maskKey_;
 };

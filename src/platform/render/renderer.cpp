@@ -32,10 +32,12 @@ void Renderer::OnDisable() {
 Rect TransformRectBounds(const Affine2D& m, const Rect& r) {
     Vector2 c[4] = {m.MultiplyPoint({r.xMin(), r.yMin()}), m.MultiplyPoint({r.xMax(), r.yMin()}),
                     m.MultiplyPoint({r.xMax(), r.yMax()}), m.MultiplyPoint({r.xMin(), r.yMax()})};
-    Vector2 lo = c[0], hi = c[0];
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vector2& p : c) {
-        lo = Vector2::Min(lo, p);
-        hi = Vector2::Max(hi, p);
+        x0 = p.x < x0 ? p.x : x0;
+        x1 = p.x > x1 ? p.x : x1;
+        y0 = p.y < y0 ? p.y : y0;
+        y1 = p.y > y1 ? p.y : y1;
     }
-    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+    return Rect::MinMaxRect(x0, y0, x1, y1);
 }

@@ -34,8 +34,9 @@ public:
     /// draws nothing. The render system skips renderers whose bounds miss the view.
     virtual Rect bounds() const = 0;
     /// Appends its items with `worldToScreen` (world units -> screen pixels, origin
-    /// bottom-left) composed in. The render system then sets their mask set.
-    virtual void AddDrawItems(DrawList& list, const Affine2D& worldToScreen) const = 0;
+    /// bottom-left) composed in, unless its bounds miss `worldView` (the world rectangle the
+    /// screen shows). The render system then sets their mask set.
+    virtual void AddDrawItems(DrawList& list, const Affine2D& worldToScreen, const Rect& worldView) const = 0;
 
 protected:
     void OnEnable() override;
@@ -47,3 +48,7 @@ private:
 
 /// World-space bounds of a local rectangle under `localToWorld` (the four corners' box).
 Rect TransformRectBounds(const Affine2D& localToWorld, const Rect& local);
+/// Whether two rectangles touch (edges included, so a zero-width line still counts).
+inline bool RectsTouch(const Rect& a, const Rect& b) {
+    return a.xMax() >= b.xMin() && a.xMin() <= b.xMax() && a.yMax() >= b.yMin() && a.yMin() <= b.yMax();
+}

@@ -14,12 +14,14 @@ Rect SpriteRenderer::bounds() const {
     return TransformRectBounds(spriteToWorldMatrix(), sprite->bounds());
 }
 
-void SpriteRenderer::AddDrawItems(DrawList& list, const Affine2D& worldToScreen) const {
+void SpriteRenderer::AddDrawItems(DrawList& list, const Affine2D& worldToScreen, const Rect& worldView) const {
     if (!sprite || sprite->mesh().empty() || color.a <= 0) return;
+    const Affine2D toWorld = spriteToWorldMatrix();
+    if (!RectsTouch(TransformRectBounds(toWorld, sprite->bounds()), worldView)) return;
     DrawItem item;
     item.mesh = &sprite->mesh();
     item.texture = sprite->texture().get();
-    item.toScreen = worldToScreen * spriteToWorldMatrix();
+    item.toScreen = worldToScreen * toWorld;
     item.tint = color;
     list.Add(item);
 }

@@ -20,5 +20,5 @@ public:
     /// Sprite local -> world, flips included.
     Affine2D spriteToWorldMatrix() const;
     Rect bounds() const override;
-    void AddDrawItems(DrawList& list, const Affine2D& worldToScreen) const override;
+    void AddDrawItems(DrawList& list, const Affine2D& worldToScreen, const Rect& worldView) const override;
 };
