@@ -25,8 +25,7 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
-// Escape closes the game on desktop (the Android back key arrives as the same key code). A
-// watch sees every event as SDL queues it, so the engine's pump keeps the queue to itself.
+// A watch sees every event as SDL queues it, so the engine's pump keeps the queue to itself.
 int QuitOnEscape(void* /*userdata*/, SDL_Event* event) {
     if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_ESCAPE) Engine::Instance().Quit();
     return 1;
@@ -77,6 +76,9 @@ int RunWindow(const AppOptions& options) {
 
 }  // namespace
 
+void InstallQuitOnEscape() { SDL_AddEventWatch(QuitOnEscape, nullptr); }
+void UninstallQuitOnEscape() { SDL_DelEventWatch(QuitOnEscape, nullptr); }
+
 bool DisplayAvailable() {
 #if defined(__linux__) && !defined(__ANDROID__)
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
@@ -107,7 +109,7 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
     } else {
         RenderSystem::Instance().SetDevice(std::move(window));
         SdlEventPump::Install();
-        SDL_AddEventWatch(QuitOnEscape, nullptr);
+        InstallQuitOnEscape();
     }
 
     SceneManager::LoadScene(firstScene);
@@ -116,7 +118,7 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
         code = RunHeadless(options);
     } else {
         code = RunWindow(options);
-        SDL_DelEventWatch(QuitOnEscape, nullptr);
+        UninstallQuitOnEscape();
         SdlEventPump::Uninstall();
     }
     RenderSystem::Instance().Shutdown();

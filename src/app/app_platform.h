@@ -9,6 +9,11 @@
 /// (other systems always have a screen).
 bool DisplayAvailable();
 
+/// Escape (and the Android back key, which arrives as the same key) ends the game: a watch on
+/// SDL's event queue asks the engine to quit. Needs SDL's event subsystem.
+void InstallQuitOnEscape();
+void UninstallQuitOnEscape();
+
 /// The frames a headless run draws when it is not told how many (two seconds at 60 fps).
 inline constexpr int kDefaultHeadlessFrames = 120;
 

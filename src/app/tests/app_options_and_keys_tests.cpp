@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "app/app_options.h"
+#include "app/app_platform.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/test_support.h"
 
 TEST(AppOptionsTest, ReadsEveryFlag) {
     ParsedOptions p = ParseAppOptions({"--headless", "--frames", "30", "--screenshot", "out.png", "--assets", "/a",
@@ -25,4 +30,21 @@ TEST(AppOptionsTest, RefusesWhatItCannotUnderstand) {
         {"--width", "99999"}, {"--fullscreen"}, {"--screenshot"},
     };
     for (const auto& args : bad) EXPECT_NE(ParseAppOptions(args).error, "") << args[0];
+}
+
+TEST(AppPlatformTest, EscapeAsksTheEngineToQuit) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    EngineTestScope scope;
+    InstallQuitOnEscape();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(Engine::Instance().quitRequested());
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(Engine::Instance().quitRequested());
+    UninstallQuitOnEscape();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
