@@ -1,0 +1,16 @@
+#include "platform/ui/canvas_group.h"
+
+#include "platform/engine/game_object.h"
+
+bool CanvasGroup::AllowsInteraction(const GameObject* object) {
+    for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+            if (!g->isActiveAndEnabled()) continue;
+            if (!g->interactable) return false;
+            if (g->ignoreParentGroups) stop = true;
+        }
+        if (stop) break;
+    }
+    return true;
+}
