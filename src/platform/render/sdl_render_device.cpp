@@ -56,6 +56,16 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
         return nullptr;
     };
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
+    if (options.requireVisibleWindow) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        std::string d = driver ? driver : "";
+        if ((d == "offscreen" || d == "dummy") && !(asked && d == asked)) {
+            if (error) *error = "no display answered (SDL chose its \"" + d + "\" video driver)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
+    }
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
 
     std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());

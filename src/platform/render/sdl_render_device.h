@@ -41,6 +41,10 @@ public:
         int supersample = 2;  // 1 (off) to 4
         bool resizable = true;
         bool vsync = false;
+        /// Refuse SDL's invisible drivers ("offscreen", "dummy") unless SDL_VIDEODRIVER names
+        /// them: when no display answers, SDL falls back to them and a "window" nobody sees
+        /// would run for ever.
+        bool requireVisibleWindow = true;
     };
 
     /// Opens the window (initialising SDL video if needed). Null, with `error` filled, when no
