@@ -1,0 +1,106 @@
+#include "drawing/drawing_sprite_factory.h"
+
+#include "drawing/position_converter.h"
+#include "drawing/shape_utils.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/vector/vector_tessellator.h"
+
+std::shared_ptr<VectorShape> DrawingSpriteFactory::CloneShape(const std::shared_ptr<VectorShape>& original) {
+    return ShapeUtils::CloneShape(original);
+}
+
+std::shared_ptr<VectorScene> DrawingSpriteFactory::CreateSceneWithClonedShape(const std::shared_ptr<VectorShape>& shape,
+                                                                              std::shared_ptr<VectorShape>& newShape) {
+    newShape = CloneShape(shape);
+    auto scene = std::make_shared<VectorScene>();
+    scene->root = std::make_shared<VectorNode>();
+    scene->root->transform = originalSceneMatrix;
+    if (newShape) scene->root->shapes.push_back(newShape);
+    return scene;
+}
+
+std::shared_ptr<SolidFill> DrawingSpriteFactory::CreateSolidFill(Color fillColor, float opacity) {
+    auto f = std::make_shared<SolidFill>();
+    f->mode = FillRule::NonZero;
+    f->opacity = opacity;
+    f->color = fillColor;
+    return f;
+}
+
+std::shared_ptr<StrokeStyle> DrawingSpriteFactory::CreateStroke(const std::vector<float>& dashesArray, float strokeWidth,
+                                                                Color strokeColor, const StrokeStyle* original) {
+    auto s = std::make_shared<StrokeStyle>();
+    s->dashes = dashesArray;
+    s->halfThickness = strokeWidth * 0.5f;
+    s->color = strokeColor;
+    if (original) {
+        s->fillTransform = original->fillTransform;
+        s->dashOffset = original->dashOffset;
+        s->miterLimit = original->miterLimit;
+    }
+    return s;
+}
+
+std::shared_ptr<PatternFill> DrawingSpriteFactory::CreatePatternFill(const std::shared_ptr<VectorNode>& patternNode,
+                                                                     const Rect& patternRect) {
+    auto f = std::make_shared<PatternFill>();
+    f->mode = FillRule::NonZero;
+    f->opacity = 1;
+    f->pattern = patternNode;
+    f->rect = patternRect;
+    return f;
+}
+
+std::shared_ptr<Sprite> DrawingSpriteFactory::GetSpriteFromScene(const VectorScene& scene, bool /*needAtlas*/,
+                                                                 VectorAlignment alignment, uint16_t gradientResolution,
+                                                                 bool flipYaxis) {
+    // Pattern paints carry their raster with them, so no separate atlas pass is needed.
+    std::vector<Geometry> geometry = VectorTessellator::TessellateScene(scene, tesselationOptions);
+    if (geometry.empty()) return nullptr;
+    return VectorSpriteBuilder::BuildSprite(geometry, PositionConverter::SvgPixelsPerUnit, alignment, Vector2(0, 0),
+                                            gradientResolution, flipYaxis);
+}
+
+std::shared_ptr<Sprite> DrawingSpriteFactory::CreateSprite(const std::shared_ptr<VectorShape>& shape,
+                                                           std::shared_ptr<IFill> fill,
+                                                           std::shared_ptr<StrokeStyle> stroke) {
+    std::shared_ptr<VectorShape> clone;
+    std::shared_ptr<VectorScene> scene = CreateSceneWithClonedShape(shape, clone);
+    if (!clone) return nullptr;
+    clone->stroke = std::move(stroke);
+    clone->head = EndingStyle::Round;
+    clone->tail = EndingStyle::Round;
+    clone->corners = CornerStyle::Round;
+    clone->fill = std::move(fill);
+    return GetSpriteFromScene(*scene, false, VectorAlignment::SVGOrigin, 64, true);
+}
+
+std::shared_ptr<Sprite> DrawingSpriteFactory::CreateLineSprite(const std::shared_ptr<VectorShape>& shape,
+                                                               const std::vector<float>& dashesArray, float strokeWidth,
+                                                               Color strokeColor) {
+    return CreateSprite(shape, nullptr,
+                        CreateStroke(dashesArray, strokeWidth, strokeColor, shape ? shape->stroke.get() : nullptr));
+}
+
+std::shared_ptr<Sprite> DrawingSpriteFactory::CreatePatternFillSprite(const std::shared_ptr<VectorShape>& shape,
+                                                                      const std::shared_ptr<VectorNode>& patternNode,
+                                                                      const Rect& patternRect) {
+    return CreateSprite(shape, CreatePatternFill(patternNode, patternRect), nullptr);
+}
+
+std::shared_ptr<Sprite> DrawingSpriteFactory::CreatePatternFillSprite(const std::shared_ptr<VectorShape>& shape,
+                                                                      std::shared_ptr<PatternFill> patternFill) {
+    return CreateSprite(shape, std::move(patternFill), nullptr);
+}
+
+std::shared_ptr<Sprite> DrawingSpriteFactory::CreateSolidColorFillSprite(const std::shared_ptr<VectorShape>& shape,
+                                                                         Color fillColor) {
+    return CreateSprite(shape, CreateSolidFill(fillColor, 1), nullptr);
+}
+
+std::shared_ptr<Sprite> DrawingSpriteFactory::CreateTextureSprite(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return nullptr;
+    return Sprite::Create(texture, Rect(0, 0, float(texture->width()), float(texture->height())), Vector2(0.5f, 0.5f),
+                          100);
+}

@@ -1,0 +1,61 @@
+#include "drawing/file_io.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/core/string_format.h"
+#include "platform/engine/paths.h"
+#include "platform/engine/resources.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/vector/svg_document_renderer.h"
+#include "platform/vector/svg_parser.h"
+
+namespace {
+std::string RelativePath(const std::string& fileName) { return "SvgFiles/" + fileName + ".svg"; }
+
+// The file's bytes; throws when the name would leave the data folder or the file cannot be read.
+std::string ReadPicture(const std::string& fileName) {
+    const std::string relative = RelativePath(fileName);
+    // The name ends up in a path: one that climbs out of the data folder is refused.
+    if (!Resources::IsSafeRelativePath(relative))
+        throw std::runtime_error(FormatIndexed("refused picture name '{0}'", fileName));
+    const std::string path = FileIO::GetSvgStreamingAssetsPath(fileName);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(FormatIndexed("cannot open {0}", path));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error(FormatIndexed("cannot read {0}", path));
+    return text;
+}
+}  // namespace
+
+std::string FileIO::GetSvgStreamingAssetsPath(const std::string& fileName) {
+    return (std::filesystem::path(Paths::DataFolder()) / "SvgFiles" / (fileName + ".svg")).string();
+}
+
+Task<std::shared_ptr<VectorScene>> FileIO::GetVectorSceneInfoFromStreamingAssets(std::string fileName) {
+    const std::string text = ReadPicture(fileName);
+    SvgImportOptions options;  // dpi 0, one scene unit per pixel, no window, no clipping
+    options.sourceName = fileName + ".svg";
+    co_return std::make_shared<VectorScene>(SvgParser::ImportSVG(text, options));
+}
+
+Task<std::shared_ptr<Sprite>> FileIO::LoadAsyncSprite(std::string fileName) {
+    const std::string bytes = ReadPicture(fileName);
+    auto texture = std::make_shared<Texture>(2, 2);
+    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    const bool png = data.size() >= 8 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G';
+    if (png) {
+        if (!texture->LoadImage(data)) throw std::runtime_error(FormatIndexed("cannot decode {0}", fileName));
+    } else {
+        SvgImportOptions options;
+        options.sourceName = fileName + ".svg";
+        VectorScene scene = SvgParser::ImportSVG(bytes, options);
+        texture = SvgDocumentRenderer::Render(scene, 0, 0);
+    }
+    texture->Apply();
+    const Rect rect(0, 0, float(texture->width()), float(texture->height()));
+    co_return Sprite::Create(texture, rect, Vector2(0.5f, 0.5f), 100);
+}
