@@ -79,6 +79,22 @@ Mesh Hill(float halfWidth, float height, Color32 color, int segments = 48) {
     return m;
 }
 
+// Overlapping discs in ONE layer: a translucent layer is blended as a whole, so the overlaps
+// must not show darker than the rest.
+Mesh Cloud(Color32 color) {
+    Mesh m;
+    const Vector2 centres[] = {{-0.55f, 0}, {0, 0.22f}, {0.5f, 0.05f}, {0.1f, -0.12f}};
+    const float radii[] = {0.4f, 0.5f, 0.42f, 0.38f};
+    for (int d = 0; d < 4; ++d) {
+        Mesh disc = Disc(radii[d], color, color, 40);
+        uint32_t base = uint32_t(m.vertices.size());
+        for (Vector2 v : disc.vertices) m.vertices.push_back(v + centres[d]);
+        m.colors.insert(m.colors.end(), disc.colors.begin(), disc.colors.end());
+        for (uint32_t i : disc.indices) m.indices.push_back(base + i);
+    }
+    return m;
+}
+
 // Shapes are built of one-colour layers: each layer is antialiased as a whole, so the
 // triangles inside it show no seams.
 Mesh Sun() {
@@ -182,6 +198,9 @@ void BuildDemoScene(Scene& /*scene*/) {
     Mesh nearHill = Hill(3.2f, 1.5f, Color32(70, 140, 66));
     for (Vector2& v : nearHill.vertices) v.x += 2.6f;
     hills.Append(nearHill);
+    SpriteRenderer* cloud =
+        AddSprite("Cloud", Sprite::FromMesh(Cloud(Color32(255, 255, 255, 200)), kPixelsPerUnit), {-1.1f, 3.7f, 0}, -4);
+    Tweens::DOLocalMoveX(cloud->transform(), -0.5f, 4).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
     AddSprite("Hills", Sprite::FromMesh(std::move(hills), kPixelsPerUnit), {-0.6f, -5, 0}, -2);
 
     SpriteRenderer* card =

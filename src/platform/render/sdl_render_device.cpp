@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/core/string_format.h"
@@ -87,11 +88,13 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
     d->api_ = std::make_unique<Api>(d->renderer_);
     d->textures_ = std::make_unique<GpuTextureCache>(*d->api_);
     Vector2Int s = d->size();
-    if (!d->EnsureTargets(s.x, s.y)) return fail("render targets");
+    if (!d->EnsureFrameTarget(s.x, s.y)) return fail("render target");
 
     // Masks need two custom blend modes; drivers that refuse them say so here, once.
-    d->masksSupported_ = SDL_SetTextureBlendMode(d->coverageTarget_, SDL_BlendMode(d->multiplyBlend_)) == 0 &&
-                         SDL_SetTextureBlendMode(d->layerTarget_, SDL_BlendMode(d->premultipliedBlend_)) == 0;
+    SDL_Texture* probe = SDL_CreateTexture(d->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    d->masksSupported_ = probe && SDL_SetTextureBlendMode(probe, SDL_BlendMode(d->multiplyBlend_)) == 0 &&
+                         SDL_SetTextureBlendMode(probe, SDL_BlendMode(d->premultipliedBlend_)) == 0;
+    if (probe) SDL_DestroyTexture(probe);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(d->renderer_, &info);
     Debug::Log(FormatIndexed("Render: SDL renderer \"{0}\", {1}x{2} pixels, supersampling x{3}{4}", info.name, s.x, s.y,
@@ -101,7 +104,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
 
 SdlRenderDevice::~SdlRenderDevice() {
     textures_.reset();  // GPU copies go before their renderer
-    for (SDL_Texture* t : {frameTarget_, layerTarget_, coverageTarget_})
+    for (SDL_Texture* t : {frameTarget_, layerTarget_, coverageTarget_, isolateTarget_})
         if (t) SDL_DestroyTexture(t);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -114,9 +117,10 @@ Vector2Int SdlRenderDevice::size() const {
     return {std::max(1, w), std::max(1, h)};
 }
 
-bool SdlRenderDevice::EnsureTargets(int width, int height) {
+bool SdlRenderDevice::EnsureFrameTarget(int width, int height) {
     if (frameTarget_ && width == targetWidth_ && height == targetHeight_) return true;
-    for (SDL_Texture** t : {&frameTarget_, &layerTarget_, &coverageTarget_})
+    // A new size: every target is remade at it (the scratch ones when next needed).
+    for (SDL_Texture** t : {&frameTarget_, &layerTarget_, &coverageTarget_, &isolateTarget_})
         if (*t) {
             SDL_DestroyTexture(*t);
             *t = nullptr;
@@ -127,23 +131,39 @@ bool SdlRenderDevice::EnsureTargets(int width, int height) {
                            info.max_texture_height > 0 ? info.max_texture_height : 16384);
     // A window too large for the supersampled target gets a smaller factor, not a failure.
     while (supersample_ > 1 && (width * supersample_ > maxSide || height * supersample_ > maxSide)) --supersample_;
-    const int w = width * supersample_, h = height * supersample_;
-    frameTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    layerTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    coverageTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!frameTarget_ || !layerTarget_ || !coverageTarget_) {
-        Debug::LogError(FormatIndexed("Render: cannot make {0}x{1} render targets: {2}", w, h, SDL_GetError()));
+    targetWidth_ = width;
+    targetHeight_ = height;
+    frameTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width * supersample_,
+                                     height * supersample_);
+    if (!frameTarget_) {
+        Debug::LogError(FormatIndexed("Render: cannot make a {0}x{1} render target: {2}", width * supersample_,
+                                      height * supersample_, SDL_GetError()));
         return false;
     }
     SDL_SetTextureScaleMode(frameTarget_, supersample_ > 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_SetTextureScaleMode(layerTarget_, SDL_ScaleModeNearest);
-    SDL_SetTextureScaleMode(coverageTarget_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureBlendMode(coverageTarget_, SDL_BlendMode(multiplyBlend_));
-    SDL_SetTextureBlendMode(layerTarget_, SDL_BlendMode(premultipliedBlend_));
-    targetWidth_ = width;
-    targetHeight_ = height;
     return true;
+}
+
+SDL_Texture* SdlRenderDevice::Scratch(SDL_Texture*& slot, int blendMode) {
+    if (!slot) {
+        slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, targetWidth_ * supersample_,
+                                 targetHeight_ * supersample_);
+        if (!slot) {
+            Debug::LogError(std::string("Render: cannot make a scratch target: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(slot, SDL_ScaleModeNearest);
+    }
+    SDL_SetTextureBlendMode(slot, SDL_BlendMode(blendMode));
+    return slot;
+}
+
+// Switching targets resets SDL's clip rectangle; callers set theirs again after this.
+void SdlRenderDevice::UseTarget(SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    currentTarget_ = target;
 }
 
 void SdlRenderDevice::SetClip(const std::optional<PixelRect>& clip, int screenHeight) {
@@ -157,7 +177,7 @@ void SdlRenderDevice::SetClip(const std::optional<PixelRect>& clip, int screenHe
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SdlRenderDevice::DrawItemNow(const DrawList& /*list*/, const DrawItem& item, int screenHeight) {
+void SdlRenderDevice::DrawItemNow(const DrawItem& item, int screenHeight) {
     if (!item.mesh || item.mesh->empty()) return;
     const Mesh& m = *item.mesh;
     const size_t n = m.vertices.size();
@@ -193,6 +213,13 @@ void SdlRenderDevice::DrawItemNow(const DrawList& /*list*/, const DrawItem& item
     }
     auto draw = [&](uint32_t first, uint32_t count) {
         if (count == 0 || first + count > m.indices.size()) return;
+        // One colour per layer is how shapes are built; its alpha decides whether the layer
+        // must be blended as a whole.
+        const uint8_t alpha = colors[m.indices[first]].a;
+        if (!texture && alpha < 255 && alpha > 0 && count > 3) {
+            DrawIsolated(m, first, count, colors, float(alpha) / 255.0f, item.clip, screenHeight);
+            return;
+        }
         SDL_RenderGeometryRaw(renderer_, texture, xy_.data(), int(sizeof(float) * 2),
                               reinterpret_cast<const SDL_Color*>(colors), int(sizeof(Color32)), uv,
                               uv ? int(sizeof(Vector2)) : 0, int(n), m.indices.data() + first, int(count), 4);
@@ -205,43 +232,82 @@ void SdlRenderDevice::DrawItemNow(const DrawList& /*list*/, const DrawItem& item
     }
 }
 
+void SdlRenderDevice::DrawIsolated(const Mesh& m, uint32_t first, uint32_t count, const Color32* colors, float alpha,
+                                   const std::optional<PixelRect>& clip, int screenHeight) {
+    // The layer's box in target pixels, clamped to the target.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t k = first; k < first + count; ++k) {
+        const float x = xy_[2 * m.indices[k]], y = xy_[2 * m.indices[k] + 1];
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    const int tw = targetWidth_ * supersample_, th = targetHeight_ * supersample_;
+    SDL_Rect box;
+    box.x = std::clamp(int(std::floor(x0)) - 1, 0, tw);
+    box.y = std::clamp(int(std::floor(y0)) - 1, 0, th);
+    box.w = std::clamp(int(std::ceil(x1)) + 1, 0, tw) - box.x;
+    box.h = std::clamp(int(std::ceil(y1)) + 1, 0, th) - box.y;
+    if (box.w <= 0 || box.h <= 0) return;
+    SDL_Texture* back = currentTarget_;
+    SDL_Texture* scratch = Scratch(isolateTarget_, SDL_BLENDMODE_BLEND);
+    if (!scratch) return;
+
+    UseTarget(scratch);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    opaque_.assign(colors, colors + m.vertices.size());
+    for (Color32& c : opaque_) c.a = 255;
+    SDL_RenderGeometryRaw(renderer_, nullptr, xy_.data(), int(sizeof(float) * 2),
+                          reinterpret_cast<const SDL_Color*>(opaque_.data()), int(sizeof(Color32)), nullptr, 0,
+                          int(m.vertices.size()), m.indices.data() + first, int(count), 4);
+
+    UseTarget(back);
+    SetClip(clip, screenHeight);
+    SDL_SetTextureAlphaMod(scratch, ColorChannelToByte(alpha));
+    SDL_RenderCopy(renderer_, scratch, &box, &box);
+    SDL_SetTextureAlphaMod(scratch, 255);
+}
+
 void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight) {
     const auto& items = list.items();
     const auto& shapes = list.maskSets()[size_t(items[first].maskSet)];
+    SDL_Texture* coverage = Scratch(coverageTarget_, multiplyBlend_);
+    SDL_Texture* layer = Scratch(layerTarget_, premultipliedBlend_);
+    if (!coverage || !layer) return;
 
-    SDL_SetRenderTarget(renderer_, coverageTarget_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    UseTarget(coverage);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     for (DrawItem shape : shapes) {
         shape.tint = Color(1, 1, 1, shape.tint.a);
         shape.clip.reset();
-        DrawItemNow(list, shape, screenHeight);
+        DrawItemNow(shape, screenHeight);
     }
 
-    SDL_SetRenderTarget(renderer_, layerTarget_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    UseTarget(layer);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     for (size_t i = first; i < last; ++i) {
         SetClip(items[i].clip, screenHeight);
-        DrawItemNow(list, items[i], screenHeight);
+        DrawItemNow(items[i], screenHeight);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, coverageTarget_, nullptr, nullptr);  // layer x coverage alpha
+    SDL_RenderCopy(renderer_, coverage, nullptr, nullptr);  // layer x coverage alpha
 
-    SDL_SetRenderTarget(renderer_, frameTarget_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, layerTarget_, nullptr, nullptr);  // premultiplied over the frame
+    UseTarget(frameTarget_);
+    SDL_RenderCopy(renderer_, layer, nullptr, nullptr);  // premultiplied over the frame
 }
 
 void SdlRenderDevice::Render(const DrawList& list) {
     Vector2Int s = size();
-    if (!EnsureTargets(s.x, s.y)) return;
+    if (!EnsureFrameTarget(s.x, s.y)) return;
     const int screenHeight = list.screenHeight > 0 ? list.screenHeight : s.y;
 
-    SDL_SetRenderTarget(renderer_, frameTarget_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    UseTarget(frameTarget_);
     Color32 c(list.clearColor);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
@@ -267,12 +333,11 @@ void SdlRenderDevice::Render(const DrawList& list) {
             SetClip(item.clip, screenHeight);
             clip = item.clip;
         }
-        DrawItemNow(list, item, screenHeight);
+        DrawItemNow(item, screenHeight);
         ++i;
     }
 
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    UseTarget(nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);  // bilinear 2 x 2 average when supersampled

@@ -14,10 +14,15 @@
 //    rebuilt at every zoom step, while supersampling is right at every zoom and costs only fill
 //    rate, of which a 2D scene uses little. The mesh fringe layers are therefore skipped, as
 //    the software rasterizer skips them;
+//  - translucent layers blended once: SDL blends triangle by triangle, so a half-transparent
+//    stroke would darken where its pieces overlap at joins (a fade-in shows it). A layer of
+//    several triangles drawn with alpha < 1 is painted opaque into a scratch target and copied
+//    onto the frame at its alpha, over its bounding box only;
 //  - screenshots read back from the frame target (averaged down to window pixels on the CPU the
 //    same way), so they can be taken at any moment after a frame.
-// Does not implement: texture wrap mode Repeat (SDL clamps texture coordinates), and blending
-// a translucent self-overlapping layer once (SDL blends triangle by triangle).
+// The scratch targets of masks and translucent layers are made on first use.
+// Does not implement: texture wrap mode Repeat (SDL clamps texture coordinates).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +36,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct DrawItem;
+struct Mesh;
 
 class SdlRenderDevice final : public RenderDevice {
 public:
@@ -67,16 +73,23 @@ public:
 private:
     class Api;
     SdlRenderDevice() = default;
-    bool EnsureTargets(int width, int height);
-    void DrawItemNow(const DrawList& list, const DrawItem& item, int targetHeight);
-    void SetClip(const std::optional<PixelRect>& clip, int targetHeight);
-    void PaintMaskedRun(const DrawList& list, size_t first, size_t last, int targetHeight);
+    bool EnsureFrameTarget(int width, int height);
+    SDL_Texture* Scratch(SDL_Texture*& slot, int blendMode);
+    void UseTarget(SDL_Texture* target);
+    void DrawItemNow(const DrawItem& item, int screenHeight);
+    /// Draws one untextured layer (vertex positions already in `xy_`) blended once at `alpha`.
+    void DrawIsolated(const Mesh& mesh, uint32_t firstIndex, uint32_t indexCount, const Color32* colors, float alpha,
+                      const std::optional<PixelRect>& clip, int screenHeight);
+    void SetClip(const std::optional<PixelRect>& clip, int screenHeight);
+    void PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frameTarget_ = nullptr;     // supersampled frame
-    SDL_Texture* layerTarget_ = nullptr;     // masked run being painted
+    SDL_Texture* layerTarget_ = nullptr;     // a masked run being painted
     SDL_Texture* coverageTarget_ = nullptr;  // a mask set's coverage
+    SDL_Texture* isolateTarget_ = nullptr;   // a translucent layer painted opaque
+    SDL_Texture* currentTarget_ = nullptr;
     int targetWidth_ = 0, targetHeight_ = 0;  // window pixels (not supersampled)
     int supersample_ = 2;
     bool masksSupported_ = true;
@@ -87,4 +100,5 @@ private:
     std::unique_ptr<GpuTextureCache> textures_;
     std::vector<float> xy_;
     std::vector<Color32> colors_;
+    std::vector<Color32> opaque_;
 };

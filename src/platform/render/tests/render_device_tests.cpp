@@ -144,6 +144,15 @@ TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     if (!device) GTEST_SKIP() << error;
     RenderSystem::Instance().SetDevice(std::move(device));
     AddSquare("Blue", {0, 0, 0}, 1, kBlue);
+    // Two overlapping squares in one translucent layer: blended once, the overlap shows no
+    // darker than the rest.
+    GameObject* pair = GameObject::Create("Pair");
+    pair->transform()->SetLocalPosition({3, -2, 0});
+    Mesh two = SquareMesh(1, Color32(255, 0, 0, 128));
+    for (uint32_t i = 0; i < 4; ++i) two.vertices.push_back(two.vertices[i] + Vector2(1, 0));
+    two.colors.assign(8, Color32(255, 0, 0, 128));
+    two.indices.insert(two.indices.end(), {4, 5, 6, 4, 6, 7});
+    pair->AddComponent<SpriteRenderer>()->sprite = Sprite::FromMesh(two, 100);
     auto texture = std::make_shared<Texture>(8, 8);
     texture->Fill(kGreen);
     texture->filterMode = FilterMode::Point;
@@ -168,4 +177,7 @@ TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     EXPECT_EQ(px(30, 31), kWhite);
     EXPECT_EQ(px(18, 46), kGreen);
     EXPECT_EQ(px(14, 50), kRed);  // changed after the first upload
+    // The pair spans world x 2..5, y -3..-1: pixels 52..70 x 12..24; overlap at x 58..64.
+    EXPECT_EQ(px(61, 18), px(55, 18));
+    EXPECT_EQ(px(55, 18), Color32(255, 127, 127));
 }
