@@ -1,0 +1,69 @@
+#pragma once
+// Test doubles that record what the analytics layer hands to the SDKs.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/analytics/af_platform_base.h"
+#include "services/analytics/kra_controller.h"
+#include "services/analytics/kra_platform_base.h"
+
+struct KraRecord {
+    std::string kind;  // "event", "user_info", "property"
+    std::string name;
+    std::string json;
+};
+
+class KraRecorder final : public KraPlatformBase {
+public:
+    explicit KraRecorder(std::vector<KraRecord>* out) : out_(out) {}
+    void OnNewEvent(const std::string& eventId, const std::string& json) override { out_->push_back({"event", eventId, json}); }
+    void FlushCurrentUserInfo(const std::string& json) override { out_->push_back({"user_info", "", json}); }
+    void SetUserProperty(const std::string& key, const std::string& value) override { out_->push_back({"property", key, value}); }
+    std::string GetDeviceId() override { return "kra-device"; }
+
+private:
+    std::vector<KraRecord>* out_;
+};
+
+/// Installs a recorder as the bridge's platform, now and at every KraController::Init.
+struct KraRecording {
+    std::vector<KraRecord> records;
+    KraRecording() {
+        KraController::SetPlatform(std::make_unique<KraRecorder>(&records));
+        KraController::platformFactory = [this] { return std::make_unique<KraRecorder>(&records); };
+    }
+    ~KraRecording() {
+        KraController::platformFactory = {};
+        KraController::ResetState();
+    }
+    std::vector<KraRecord> Events(const std::string& name) const {
+        std::vector<KraRecord> out;
+        for (const auto& r : records)
+            if (r.kind == "event" && r.name == name) out.push_back(r);
+        return out;
+    }
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> out;
+        for (const auto& r : records)
+            if (r.kind == "event") out.push_back(r.name);
+        return out;
+    }
+};
+
+class AFRecorder final : public AFPlatformBase {
+public:
+    explicit AFRecorder(std::vector<std::string>* calls) : calls_(calls) {}
+    void SetIsDebug(bool d) override { calls_->push_back(std::string("debug:") + (d ? "true" : "false")); }
+    void SetHost(const std::string& p, const std::string& h) override { calls_->push_back("host:" + p + "|" + h); }
+    void InitSDK(const std::string& key, const std::string& app, AFManager* listener) override {
+        calls_->push_back("init:" + key + "|" + app + (listener ? "|listener" : "|none"));
+    }
+    void SetCustomerUserId(const std::string& id) override { calls_->push_back("user:" + id); }
+    void StartSDK() override { calls_->push_back("start"); }
+    void SendEvent(const std::string& name, const std::map<std::string, std::string>&) override { calls_->push_back("send:" + name); }
+
+private:
+    std::vector<std::string>* calls_;
+};

@@ -1,0 +1,17 @@
+#include "services/native/desktop_native_platform.h"
+
+#include "services/native/system_info.h"
+
+std::string DesktopNativePlatform::DeviceManu() { return SystemInfo::DeviceVendor(); }
+std::string DesktopNativePlatform::DeviceBoard() { return SystemInfo::DeviceBoardName(); }
+std::string DesktopNativePlatform::DeviceSystemVersion() { return SystemInfo::SystemVersion(); }
+
+std::string DesktopNativePlatform::Country() {
+    std::string region = SystemInfo::RegionCode();
+    return region.empty() ? NativePlatformBase::Country() : region;
+}
+
+std::string DesktopNativePlatform::GetLanguage() {
+    std::string language = SystemInfo::SystemLanguage();
+    return language.empty() ? NativePlatformBase::GetLanguage() : language;
+}

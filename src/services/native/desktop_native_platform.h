@@ -1,0 +1,18 @@
+#pragma once
+// The native side of a desktop computer: what the operating system tells about the machine and
+// the user's locale, where the neutral answers of the base would be poor. Vibration, the store
+// review and the ad-state flags have nothing to reach on a desktop and keep the base's no-ops.
+#include "services/native/native_platform_base.h"
+
+class DesktopNativePlatform final : public NativePlatformBase {
+public:
+    std::string DeviceManu() override;
+    std::string DeviceBoard() override;
+    std::string DeviceSystemVersion() override;
+    /// The two-letter region of the user's locale; the base answer when the locale has none.
+    std::string Country() override;
+    /// The two-letter language of the user's locale; the base answer when there is none.
+    std::string GetLanguage() override;
+};
+
+class IOSNativePlatform final : public NativePlatformBase {};

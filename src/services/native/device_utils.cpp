@@ -1,0 +1,94 @@
+#include "services/native/device_utils.h"
+
+#include "infra/md5_utils.h"
+#include "infra/time_utils.h"
+#include "platform/engine/main_thread.h"
+#include "services/native/current_bundle_version.h"
+#include "services/native/game_link.h"
+#include "services/native/native_controller.h"
+#include "services/native/system_info.h"
+#include "services/net/services_settings.h"
+#include "services/sdk/sdk_id.h"
+
+std::string DeviceUtils::GetDeviceId() { return NativeController::GetDeviceId(); }
+std::string DeviceUtils::GetDeviceManu() { return NativeController::GetDeviceManu(); }
+std::string DeviceUtils::GetDeviceBoard() { return NativeController::GetDeviceBoard(); }
+std::string DeviceUtils::GetDeviceBrand() { return NativeController::GetDeviceBrand(); }
+std::string DeviceUtils::GetDeviceModel() { return NativeController::GetDeviceModel(); }
+bool DeviceUtils::GetIsTablet() { return NativeController::GetIsTablet(); }
+std::string DeviceUtils::GetNetwork() { return NativeController::GetNetwork(); }
+std::string DeviceUtils::GetCountry() { return NativeController::GetCountry(); }
+std::string DeviceUtils::GetProvider() { return NativeController::GetProvider(); }
+std::string DeviceUtils::GetSystemLanguage() { return NativeController::GetLanguage(); }
+bool DeviceUtils::GetIsNetworkConnected() { return GetNetwork() != "notReachable"; }
+
+int DeviceUtils::GetDeviceMemory() {
+    int mb = SystemInfo::SystemMemorySizeMB();
+    if (mb <= 0) return 0;
+    return (mb + 1023) / 1024;
+}
+
+OrderedJson DeviceUtils::GetDeviceData() {
+    auto [width, height] = GameLink::ScreenSize();
+    OrderedJson d = OrderedJson::object();
+    d["deviceType"] = GetDeviceType();
+    d["deviceManu"] = GetDeviceManu();
+    d["deviceBoard"] = GetDeviceBoard();
+    d["deviceBrand"] = GetDeviceBrand();
+    d["deviceModel"] = GetDeviceModel();
+    d["height"] = height;
+    d["width"] = width;
+    d["buildVersion"] = CurrentBundleVersion::version();
+    d["network"] = GetIsNetworkConnected() ? 1 : -1;
+    d["mem"] = GetDeviceMemory();
+    d["country"] = GetCountry();
+    d["language"] = GetSystemLanguage();
+    d["provider"] = GetProvider();
+    return d;
+}
+
+OrderedJson DeviceUtils::BuildFeedbackBody(int toggleType, const std::string& emailText, const std::string& dialogText) {
+    OrderedJson eventInfo = OrderedJson::object();
+    eventInfo["projectChannel"] = GetProjectChannelSource();
+    eventInfo["projectVersion"] = CurrentBundleVersion::version();
+    eventInfo["type"] = "1-" + std::to_string(toggleType);
+    eventInfo["email"] = emailText;
+    eventInfo["content"] = dialogText;
+
+    // Members in ascending order of their names.
+    OrderedJson body = OrderedJson::object();
+    body["device"] = GetDeviceData();
+    body["deviceNum"] = NativeController::GetDeviceId();
+    body["eventInfo"] = std::move(eventInfo);
+    body["projectId"] = SDKID::ProjectId;
+    return body;
+}
+
+std::string DeviceUtils::FeedbackSignature(const std::string& projectId, const std::string& deviceNum,
+                                           const std::string& timeStamp, const std::string& bodyText) {
+    return MD5Utils::GetMD5Hash(projectId + ":" + deviceNum + ":" + timeStamp + ":" + bodyText);
+}
+
+void DeviceUtils::UploadDeviceInfo(int toggleType, const std::string& emailText, const std::string& dialogText,
+                                   NetworkCompleteCallback completeCallback) {
+    std::string baseAddress;
+    if (GameLink::IsReleaseMode()) {
+        baseAddress = ServicesSettings::HttpsAddress("eventHost", kSubmitPath);
+    } else {
+        baseAddress = ServicesSettings::HttpsAddress("eventTestHost", kSubmitPath);
+        if (!baseAddress.empty()) baseAddress += "?requestTime=" + ServicesSettings::Text("servers", "eventTestRequestTime");
+    }
+    if (baseAddress.empty()) {
+        MainThread::Post([cb = std::move(completeCallback)] {
+            if (cb) cb(false, "");
+        });
+        return;
+    }
+    OrderedJson body = BuildFeedbackBody(toggleType, emailText, dialogText);
+    std::string bodyText = WriteJson(body);
+    std::string t = TimeUtils::GetUTCTime();
+    std::string deviceNum = body["deviceNum"].get<std::string>();
+    std::string signature = FeedbackSignature(SDKID::ProjectId, deviceNum, t, bodyText);
+    HeaderList headers = {{"apiSign", signature}, {"requestTime", t}};
+    NetworkController::PostRequest(baseAddress + "?requestTime=" + t, bodyText, std::move(headers), std::move(completeCallback));
+}

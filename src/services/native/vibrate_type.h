@@ -1,0 +1,3 @@
+#pragma once
+
+enum class VibrateType { Short = 0, Medium = 1, Long = 2 };
