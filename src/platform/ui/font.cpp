@@ -57,17 +57,15 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
             ++i;
             continue;
         }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + size_t(k) >= n || (s[i + size_t(k)] & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (s[i + size_t(k)] & 0x3F);
+        int good = 0;
+        while (good < extra && i + size_t(good) + 1 < n && (s[i + size_t(good) + 1] & 0xC0) == 0x80) {
+            cp = (cp << 6) | (s[i + size_t(good) + 1] & 0x3F);
+            ++good;
         }
-        if (!ok) {
+        if (good < extra) {
+            // A cut-short sequence counts as one bad character.
             out.push_back(0xFFFD);
-            ++i;
+            i += size_t(good) + 1;
             continue;
         }
         out.push_back(cp);

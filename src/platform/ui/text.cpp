@@ -274,6 +274,9 @@ void Text::RebuildMeshes(const Layout& l) const {
         Rect uv = g.uv;
         m.uvs.insert(m.uvs.end(), {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}});
         for (int c = 0; c < 4; ++c) m.colors.push_back(Color32(255, 255, 255, 255));
+        // Each glyph is a layer of its own: a layer's texture mapping is one affine map, and
+        // glyphs sit at unrelated places of the atlas.
+        m.layers.push_back({uint32_t(m.indices.size()), 6, false});
         for (uint32_t idx : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + idx);
     }
 }

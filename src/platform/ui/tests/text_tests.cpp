@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_system.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class TextTest : public UITest {
+protected:
+    Text* Make(const std::string& s, Vector2 size = {1000, 200}) {
+        if (!canvas) canvas = UIBuilder::CreateCanvas("UICanvas");
+        return UIBuilder::CreateText("Label", canvas->transform(), s, 40, UIPlacement::Centered({0, 0}, size));
+    }
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(TextTest, MeasuresWidthAndLines) {
+    Text* t = Make("");
+    EXPECT_EQ(t->preferredWidth(), 0);
+    EXPECT_EQ(t->preferredHeight(), 0);
+    EXPECT_EQ(t->lineCount(), 0);
+
+    t->SetText("Level 12");
+    float one = t->preferredWidth();
+    EXPECT_GT(one, 40);   // eight glyphs of a 40-unit font
+    EXPECT_LT(one, 320);
+    EXPECT_EQ(t->lineCount(), 1);
+    float lineH = t->lineHeight();
+    EXPECT_NEAR(t->preferredHeight(), lineH, 0.01f);
+    EXPECT_GT(lineH, 40);  // the line is taller than the em
+    t->fontSize = 80;
+    EXPECT_NEAR(t->preferredWidth(), one * 2, one * 0.05f);
+
+    // An explicit break starts a new line; the width is the longest line.
+    t->fontSize = 40;
+    t->SetText("Level 12\nLevel 12 Level 12");
+    EXPECT_EQ(t->lineCount(), 2);
+    EXPECT_GT(t->preferredWidth(), one * 2);
+    EXPECT_NEAR(t->preferredHeight(), 2 * lineH, 0.01f);
+}
+
+TEST_F(TextTest, WrapsBetweenWordsAndCutsLongWords) {
+    Text* probe = Make("mmmm");
+    float word = probe->preferredWidth();
+    Text* t = Make("mmmm mmmm mmmm", {word + 2, 400});
+    EXPECT_EQ(t->lineCount(), 3);
+    // The caret of the second word sits at the start of the second line.
+    Vector2 first = t->CaretPosition(0), second = t->CaretPosition(5);
+    EXPECT_NEAR(second.x, first.x, 0.01f);
+    EXPECT_NEAR(first.y - second.y, t->lineHeight(), 0.01f);
+
+    t->horizontalOverflow = Text::HorizontalWrap::Overflow;
+    EXPECT_EQ(t->lineCount(), 1);
+
+    // A word wider than the line is cut between letters.
+    Text* narrow = Make("mmmmmmmm", {word * 0.6f, 400});
+    EXPECT_GE(narrow->lineCount(), 2);
+}
+
+TEST_F(TextTest, ChineseTextUsesTheFallbackFaceAndBreaksBetweenCharacters) {
+    if (Font::Default()->files().size() < 2) GTEST_SKIP() << "no CJK font installed";
+    Text* one = Make("\xe4\xb8\xad");  // one character
+    float w = one->preferredWidth();
+    EXPECT_GT(w, 20);
+    const Font::Glyph& g = Font::Default()->GetGlyph(0x4E2D, 40);
+    EXPECT_EQ(g.face, 1);
+    EXPECT_NE(g.texture, nullptr);
+    // Six characters in a line 2.5 characters wide: three lines of two.
+    Text* t = Make("\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe7\xac\xa6\xe6\xb5\x8b\xe8\xaf\x95", {w * 2.5f, 400});
+    EXPECT_EQ(t->length(), 6u);
+    EXPECT_EQ(t->lineCount(), 3);
+}
+
+TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
+    Text* probe = Make("Level 1234");
+    float at40 = probe->preferredWidth();
+    Text* t = Make("Level 1234", {at40 * 0.5f, 200});
+    t->horizontalOverflow = Text::HorizontalWrap::Overflow;
+    t->bestFit = true;
+    t->bestFitMinSize = 10;
+    t->bestFitMaxSize = 40;
+    EXPECT_LE(t->resolvedFontSize(), 20);
+    EXPECT_GE(t->resolvedFontSize(), 15);
+}
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+    EXPECT_EQ(DecodeUtf8("a\xc3\xa9\xe4\xb8\xad"), (std::vector<uint32_t>{'a', 0xE9, 0x4E2D}));
+    EXPECT_EQ(DecodeUtf8("a\xff" "b\xe4\xb8"), (std::vector<uint32_t>{'a', 0xFFFD, 'b', 0xFFFD}));
+    EXPECT_EQ(EncodeUtf8({'a', 0xE9, 0x4E2D, 0x1F600}), "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80");
+}
+
+}  // namespace
