@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/log.h"
+#include "platform/ui/canvas_group.h"
 
 namespace {
 template <class F>
@@ -130,4 +131,11 @@ Tween UtilityTool::RepeatInterval(bool isTrigger, int repeatCount, float interva
             repeatAction();
             if (--*left <= 0 && !endless) endAction();
         });
+}
+
+void UtilityTool::SetActive(CanvasGroup* cg, bool isShow) {
+    if (!cg) return;
+    cg->blocksRaycasts = isShow;
+    cg->interactable = true;
+    cg->alpha = isShow ? 1.0f : 0.0f;
 }

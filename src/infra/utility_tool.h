@@ -13,6 +13,8 @@
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
 
+class CanvasGroup;
+
 class UtilityTool final {
 public:
     /// Index of the first element equal to `value`, else -1. Any array, vector or span.
@@ -68,6 +70,10 @@ public:
 
     static float Clamp(float current, float min, float max) { return current < min ? min : current > max ? max : current; }
     static int Clamp(int current, int min, int max) { return current < min ? min : current > max ? max : current; }
+
+    /// Shows (alpha 1, catches the pointer) or hides (alpha 0, lets the pointer through) a canvas
+    /// group; it stays interactable either way.
+    static void SetActive(CanvasGroup* cg, bool isShow);
 
     /// Calls `repeatAction` at once when `isTrigger`, then at the end of each of `repeatCount`
     /// loops of `intervalTime` seconds (game time); the last loop also calls `endAction`. A count
