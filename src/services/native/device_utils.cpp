@@ -69,8 +69,7 @@ std::string DeviceUtils::FeedbackSignature(const std::string& projectId, const s
     return MD5Utils::GetMD5Hash(projectId + ":" + deviceNum + ":" + timeStamp + ":" + bodyText);
 }
 
-void DeviceUtils::UploadDeviceInfo(int toggleType, const std::string& emailText, const std::string& dialogText,
-                                   NetworkCompleteCallback completeCallback) {
+std::string DeviceUtils::FeedbackAddress(const std::string& t) {
     std::string baseAddress;
     if (GameLink::IsReleaseMode()) {
         baseAddress = ServicesSettings::HttpsAddress("eventHost", kSubmitPath);
@@ -78,7 +77,14 @@ void DeviceUtils::UploadDeviceInfo(int toggleType, const std::string& emailText,
         baseAddress = ServicesSettings::HttpsAddress("eventTestHost", kSubmitPath);
         if (!baseAddress.empty()) baseAddress += "?requestTime=" + ServicesSettings::Text("servers", "eventTestRequestTime");
     }
-    if (baseAddress.empty()) {
+    return baseAddress.empty() ? "" : baseAddress + "?requestTime=" + t;
+}
+
+void DeviceUtils::UploadDeviceInfo(int toggleType, const std::string& emailText, const std::string& dialogText,
+                                   NetworkCompleteCallback completeCallback) {
+    std::string t = TimeUtils::GetUTCTime();
+    std::string address = FeedbackAddress(t);
+    if (address.empty()) {
         MainThread::Post([cb = std::move(completeCallback)] {
             if (cb) cb(false, "");
         });
@@ -86,9 +92,8 @@ void DeviceUtils::UploadDeviceInfo(int toggleType, const std::string& emailText,
     }
     OrderedJson body = BuildFeedbackBody(toggleType, emailText, dialogText);
     std::string bodyText = WriteJson(body);
-    std::string t = TimeUtils::GetUTCTime();
     std::string deviceNum = body["deviceNum"].get<std::string>();
     std::string signature = FeedbackSignature(SDKID::ProjectId, deviceNum, t, bodyText);
     HeaderList headers = {{"apiSign", signature}, {"requestTime", t}};
-    NetworkController::PostRequest(baseAddress + "?requestTime=" + t, bodyText, std::move(headers), std::move(completeCallback));
+    NetworkController::PostRequest(address, bodyText, std::move(headers), std::move(completeCallback));
 }

@@ -34,6 +34,9 @@ public:
     /// MD5 of projectId + ":" + deviceNum + ":" + time stamp + ":" + body text.
     static std::string FeedbackSignature(const std::string& projectId, const std::string& deviceNum,
                                          const std::string& timeStamp, const std::string& bodyText);
+    /// The submit address for time stamp `t`: the event server's in Release mode, the test
+    /// server's otherwise (whose address carries its own fixed stamp first); "" without a host.
+    static std::string FeedbackAddress(const std::string& t);
     /// Sends the feedback. Without a configured event host nothing is sent and
     /// `completeCallback` gets (false, "") from the next frame.
     static void UploadDeviceInfo(int toggleType, const std::string& emailText, const std::string& dialogText,
