@@ -1,0 +1,546 @@
+#include "drawing/drawing_zone.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "data/global_data_manager.h"
+#include "data/level_manager.h"
+#include "drawing/camera_control.h"
+#include "drawing/drawing_sprite_factory.h"
+#include "drawing/file_io.h"
+#include "drawing/point_effect.h"
+#include "drawing/pool_manager.h"
+#include "drawing/position_converter.h"
+#include "drawing/shape_utils.h"
+#include "game/color_utils.h"
+#include "game/game_control.h"
+#include "game/game_state_manager.h"
+#include "game/gaming_panel.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/engine/game_object.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_mask.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/tween/tween.h"
+#include "platform/vector/vector_geometry.h"
+#include "platform/vector/vector_scene.h"
+#include "platform/vector/vector_sprite_builder.h"
+#include "services/analytics/i_buried_point.h"
+#include "shell/game_config.h"
+#include "shell/ui_manager.h"
+
+namespace {
+// Path length of a shape's first contour; the closed flag is the shape's isConvex unless given.
+float ContourLength(const VectorShape& shape, float precision) {
+    if (shape.contours.empty()) return 0;
+    return VectorGeometry::SegmentsLength(shape.contours[0].segments, shape.isConvex, precision);
+}
+float ContourLength(const VectorShape& shape, float precision, bool closed) {
+    if (shape.contours.empty()) return 0;
+    return VectorGeometry::SegmentsLength(shape.contours[0].segments, closed, precision);
+}
+GamingPanel* Panel() { return UIManager::instance ? UIManager::instance->gamingPanel : nullptr; }
+GameStageInfo& Stage() { return GameControl::instance->gameStageInfo; }
+const SolidFill* AsSolid(const VectorShape& shape) { return dynamic_cast<const SolidFill*>(shape.fill.get()); }
+void SetAlpha(SpriteRenderer* r, float a) {
+    if (!r) return;
+    Color c = r->color;
+    c.a = a;
+    r->color = c;
+}
+}  // namespace
+
+TessellationOptions DrawingZone::Options() const {
+    TessellationOptions o;
+    o.stepDistance = stepDistance;
+    o.maxCordDeviation = maxCordDeviation;
+    o.maxTanAngleDeviation = maxTanAngleDeviation;
+    o.samplingStepSize = samplingStepSize;
+    return o;
+}
+
+// ---- level loading -----------------------------------------------------------------------
+
+Task<bool> DrawingZone::LoadLevel() {
+    inited = false;
+    LoadLevelData();
+    co_await LoadGameStageInfo();
+    InitDrawObjects();
+    ShapeUtils::SetDrawingSize(*Stage().sceneInfo);
+    InitFillGrayTexture();
+    co_return true;
+}
+
+void DrawingZone::LoadLevelData() {
+    GamingPanel* panel = Panel();
+    if (panel) panel->ResetBubble();
+    GameConfig* config = GameConfig::Instance();
+    if (config->lockSvgSwitch) {
+        if (panel) panel->SetSvgTitle(config->svgFileId);
+    } else {
+        LevelManager* levels = LevelManager::instance;
+        atlasId = levels->GetCurrentAtlas();
+        level = levels->GetAtlasCurrentLevel(atlasId);
+        Debug::Log("开始加载图集" + std::to_string(atlasId) + "关卡" + std::to_string(level));
+        config->svgFileId = levels->GetSvgIdByLevel(atlasId, level);
+        if (panel) panel->SetLevelTitle(level);
+        IBuriedPoint::Event("activity_start", AnalyticsParams{{"game_name", "level"},
+                                                              {"activity_step_old", level},
+                                                              {"activity_step_old2", atlasId},
+                                                              {"_duration", GlobalDataManager::Instance()->GetTotalGameTime()}});
+    }
+    if (panel) panel->ShowTapGuide();
+}
+
+Task<bool> DrawingZone::LoadGameStageInfo() {
+    TesselationOptions = Options();
+    PositionConverter::SvgPixelsPerUnit = svgPixelsPerUnit;
+    std::shared_ptr<VectorScene> scene = co_await InitSceneInfo();
+    Debug::Log("SVG数据：主线条数" + std::to_string(drawStrokeShapes.size()) + "，主填充数" +
+               std::to_string(fillShapes.size()) + "，多余线条数" + std::to_string(otherStrokeShapes.size()) +
+               "，多余填充数" + std::to_string(otherFillShapes.size()) + "，填充路径数" +
+               std::to_string(fillPathShapes.size()));
+    auto colours = GetFillColorInfo();
+    Stage().Init(scene, int(drawStrokeShapes.size()), int(colours.size()));
+    InitCameraFouseRests();
+    co_return true;
+}
+
+Task<std::shared_ptr<VectorScene>> DrawingZone::InitSceneInfo() {
+    int svgId = GameConfig::Instance()->svgFileId;
+    std::string name = std::to_string(svgId);
+    std::shared_ptr<VectorScene> scene;
+    try {
+        scene = co_await FileIO::GetVectorSceneInfoFromStreamingAssets(name);
+    } catch (const std::exception& e) {
+        Debug::LogError("找不到Svg文件:id" + std::to_string(svgId) + "   o(╥﹏╥)o");
+        throw;
+    }
+    inited = true;
+    Debug::Log("svg id:" + name);
+
+    Rect bounds = VectorGeometry::ApproximateSceneNodeBounds(*scene->root);
+    originalSceneMatrix = scene->root->transform;
+    Vector2 centre = PositionConverter::GetWorldCenterPos(bounds);
+    transform()->SetPosition({0 - centre.x, 0.5f - centre.y, 0});
+    if (fillDrawSprite) {
+        Vector3 own = transform()->localPosition();
+        fillDrawSprite->transform()->SetLocalPosition({-own.x, -own.y, -own.z});
+    }
+    ShapeUtils::SeparateStrokeAndFill(*scene, drawStrokeShapes, fillShapes, otherStrokeShapes, otherFillShapes,
+                                      fillPathShapes);
+    previewStrokeShapes = drawStrokeShapes;
+    previewStrokeSprites.assign(drawStrokeShapes.size(), nullptr);
+    drawStrokeSprites.assign(drawStrokeShapes.size(), nullptr);
+    drawFillSprites.assign(fillShapes.size(), nullptr);
+    otherStrokeSprites.assign(otherStrokeShapes.size(), nullptr);
+    otherFillSprites.assign(otherFillShapes.size(), nullptr);
+    co_return scene;
+}
+
+std::vector<std::vector<Color>> DrawingZone::GetFillColorInfo() {
+    std::vector<std::vector<Color>> lists;
+    int svgId = GameConfig::Instance()->svgFileId;
+    for (size_t k = 0; k < fillShapes.size(); ++k) {
+        const SolidFill* solid = AsSolid(*fillShapes[k]);
+        if (!solid) throw std::runtime_error("fill region " + std::to_string(k) + " has no solid colour");
+        Debug::Log(ColorUtils::ColorToHex(Color32(solid->color)));
+        lists.push_back(ColorUtils::GetFillSelectColors(svgId, int(k), solid->color));
+    }
+    fillColors = lists;
+    return lists;
+}
+
+void DrawingZone::InitCameraFouseRests() {
+    drawRects.assign(drawStrokeShapes.size(), Rect{});
+    cameraFocuseRect = Rect{};
+}
+
+std::vector<SpriteRenderer*> DrawingZone::SetSpriteShapes(PoolItemType type, Transform* parent, int shapeCount) {
+    PoolManager* pools = PoolManager::GetInstance();
+    while (parent->childCount() > shapeCount) pools->RestoreItem(type, parent->GetChild(0)->gameObject());
+    while (parent->childCount() < shapeCount) pools->GetItem(type, parent);
+    std::vector<SpriteRenderer*> renderers;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        Transform* child = parent->GetChild(i);
+        auto* r = child->gameObject()->GetComponent<SpriteRenderer>();
+        if (r) r->sprite = nullptr;
+        child->SetLocalPosition({0, 0, 0});
+        child->SetLocalScale({1, 1, 1});
+        child->SetLocalEulerAngles({0, 0, 0});
+        child->gameObject()->SetActive(true);
+        renderers.push_back(r);
+    }
+    return renderers;
+}
+
+void DrawingZone::InitPreviewStrokeSprites() {
+    auto renderers = SetSpriteShapes(PoolItemType::普通形状, previewStrokeShapesParentObject, int(drawStrokeShapes.size()));
+    auto dashes = ShapeUtils::CreateStrokeArray(previewStrokeFillLength, previewStrokeEmptyLength);
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        SpriteRenderer* r = renderers[i];
+        previewStrokeSprites[i] = r;
+        r->sprite = DrawingSpriteFactory::CreateLineSprite(previewStrokeShapes[i], dashes, previewStrokeWidth,
+                                                           previewStrokeColor);
+        r->sortingOrder = 1;
+        r->SetEnabled(false);
+    }
+}
+
+void DrawingZone::InitDrawStrokeSprites() {
+    auto renderers = SetSpriteShapes(PoolItemType::普通形状, drawStrokeShapesParentObject, int(drawStrokeShapes.size()));
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        drawStrokeSprites[i] = renderers[i];
+        renderers[i]->sortingOrder = 2;
+        renderers[i]->SetEnabled(false);
+    }
+}
+
+void DrawingZone::InitFillSprites() {
+    auto renderers = SetSpriteShapes(PoolItemType::普通形状, drawFillShapesParentObject, int(fillShapes.size()));
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        drawFillSprites[i] = renderers[i];
+        renderers[i]->sortingOrder = 0;
+        renderers[i]->SetEnabled(false);
+    }
+}
+
+void DrawingZone::InitOtherStrokeSprites() {
+    auto renderers = SetSpriteShapes(PoolItemType::多余形状, otherStrokeShapesParentObject, int(otherStrokeShapes.size()));
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        const auto& shape = otherStrokeShapes[i];
+        float length = ContourLength(*shape, 0.01f);
+        SpriteRenderer* r = renderers[i];
+        otherStrokeSprites[i] = r;
+        const StrokeStyle& stroke = *shape->stroke;
+        r->sprite = DrawingSpriteFactory::CreateLineSprite(shape, {length, 100000.0f}, 2 * stroke.halfThickness,
+                                                           stroke.color);
+        r->sortingOrder = 2;
+        r->color = {stroke.color.r, stroke.color.g, stroke.color.b, 0};
+    }
+}
+
+void DrawingZone::InitOtherFillSprites() {
+    auto renderers = SetSpriteShapes(PoolItemType::多余形状, otherFillShapesParentObject, int(otherFillShapes.size()));
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        const auto& shape = otherFillShapes[i];
+        SpriteRenderer* r = renderers[i];
+        otherFillSprites[i] = r;
+        const SolidFill* solid = AsSolid(*shape);
+        if (!solid) throw std::runtime_error("extra fill " + std::to_string(i) + " has no solid colour");
+        r->sprite = DrawingSpriteFactory::CreateSprite(shape, DrawingSpriteFactory::CreateSolidFill(solid->color, 1), nullptr);
+        r->sortingOrder = 1;
+        SetAlpha(r, 0);
+    }
+}
+
+void DrawingZone::InitDrawObjects() {
+    InitPreviewStrokeSprites();
+    InitDrawStrokeSprites();
+    InitFillSprites();
+    InitOtherStrokeSprites();
+    InitOtherFillSprites();
+    drawWithContinueStrokeShapes = ShapeUtils::CreateDrawShapes(drawStrokeShapes);
+    RestorePointEffects();
+    ClearFillDrawTexture();
+    GlobalDataManager::Instance()->ResetLevelGameTime();
+    if (UIManager::instance) UIManager::instance->ResetGameUI();
+    ResetStage();
+    Stage().Reset();
+    if (GameStateManager::instance) GameStateManager::instance->currentState = nullptr;
+}
+
+void DrawingZone::ResetStage() {
+    if (shapesParentObject) {
+        Tweens::Kill(shapesParentObject);
+        shapesParentObject->SetLocalScale({1, 1, 1});
+        shapesParentObject->SetLocalEulerAngles({0, 0, 0});
+        shapesParentObject->SetLocalPosition({0, 0, 0});
+    }
+    totalRect = Rect{};
+    cameraFocuseRect = Rect{};
+}
+
+// ---- stroke stage ------------------------------------------------------------------------
+
+float DrawingZone::GetDrawShapeLength(int shapeOrder, int type) const {
+    const ShapeList* list = nullptr;
+    switch (type) {
+        case 0: list = &previewStrokeShapes; break;
+        case 1: list = &drawStrokeShapes; break;
+        case 2: list = &drawWithContinueStrokeShapes; break;
+        default: throw std::invalid_argument("GetDrawShapeLength: unknown list type " + std::to_string(type));
+    }
+    // The closed flag comes from the traced stroke's isConvex, as the picture was measured.
+    bool closed = drawStrokeShapes.at(size_t(shapeOrder))->isConvex;
+    return ContourLength(*list->at(size_t(shapeOrder)), 0.01f, closed);
+}
+
+Vector2 DrawingZone::GetDrawShapePos(int shapeIndex, float pos0to1) const {
+    return ShapeUtils::EvalShape(*drawWithContinueStrokeShapes.at(size_t(shapeIndex)),
+                                 GetDrawShapeLength(shapeIndex, 2) * pos0to1);
+}
+
+Vector2 DrawingZone::GetPreviewShapePos(int shapeIndex, float pos0to1) const {
+    return ShapeUtils::EvalShape(*previewStrokeShapes.at(size_t(shapeIndex)), GetDrawShapeLength(shapeIndex, 0) * pos0to1);
+}
+
+Vector2 DrawingZone::GetShapeWorldPosByProgress(const VectorShape& shape, float progress) {
+    return PositionConverter::VectorPosToWorldPos(ShapeUtils::EvalShape(shape, progress));
+}
+
+void DrawingZone::SetupSpritesForStrokeDrawingStage(int drawingStage) {
+    if (GamingPanel* panel = Panel(); panel && panel->IsColorSelectShowing()) return;
+    if (drawingStage > 0) previewStrokeSprites[size_t(drawingStage - 1)]->SetEnabled(false);
+    previewStrokeSprites[size_t(drawingStage)]->SetEnabled(true);
+    drawStrokeSprites[size_t(drawingStage)]->SetEnabled(true);
+    UpdateStrokeDrawSprite(0, drawingStage);
+    Vector2 start = PositionConverter::VectorPosToWorldPos(GetPreviewShapePos(drawingStage, 0));
+    Vector2 end = PositionConverter::VectorPosToWorldPos(GetPreviewShapePos(drawingStage, 1));
+    startLinePointEffect = CreatePointEffect(PoolItemType::画线起点特效, start);
+    endLinePointEffect = CreatePointEffect(PoolItemType::画线终点特效, end);
+    if (startLinePointEffect) startLinePointEffect->Show();
+}
+
+void DrawingZone::UpdateStrokeDrawSprite(float drawnAmount, int drawStageIndex) {
+    drawStrokeSprites[size_t(drawStageIndex)]->sprite = DrawingSpriteFactory::CreateLineSprite(
+        drawWithContinueStrokeShapes[size_t(drawStageIndex)], {drawnAmount, 100000.0f}, drawStrokeWidth,
+        drawStrokeColor);
+}
+
+void DrawingZone::UpdateStrokeDrawFinishedSprite(float drawnAmount, int drawStageIndex) {
+    drawStrokeSprites[size_t(drawStageIndex)]->sprite = DrawingSpriteFactory::CreateLineSprite(
+        drawStrokeShapes[size_t(drawStageIndex)], {drawnAmount, 100000.0f}, drawStrokeWidth, drawStrokeColor);
+}
+
+void DrawingZone::ContinueFillDrawSprite(int drawStageIndex, Vector2 direction, float dist) {
+    auto& shape = drawWithContinueStrokeShapes[size_t(drawStageIndex)];
+    shape = ShapeUtils::ContinueShape(shape, direction, dist);
+}
+
+PointEffect* DrawingZone::CreatePointEffect(PoolItemType type, Vector2 position) {
+    if (transform()->childCount() == 0) return nullptr;
+    GameObject* item = PoolManager::GetInstance()->GetItem(type, transform()->GetChild(0));
+    item->transform()->SetLocalPosition({position.x, position.y, 0});
+    item->transform()->SetLocalScale({0.4f, 0.4f, 0.4f});
+    item->SetActive(false);
+    return item->GetComponent<PointEffect>();
+}
+
+void DrawingZone::ShowEndLineSprite() {
+    if (startLinePointEffect) {
+        startLinePointEffect->Hide();
+        startLinePointEffect = nullptr;
+    }
+    if (endLinePointEffect) endLinePointEffect->Show();
+}
+
+void DrawingZone::HideEndLineSprite() {
+    if (endLinePointEffect) {
+        endLinePointEffect->Hide();
+        endLinePointEffect = nullptr;
+    }
+}
+
+Vector2 DrawingZone::GetDrawCompletedEffectPos() const {
+    if (!endLinePointEffect) return {0, 0};
+    Vector3 p = endLinePointEffect->transform()->position();
+    return {p.x, p.y};
+}
+
+void DrawingZone::RestorePointEffects() {
+    if (startLinePointEffect) startLinePointEffect->Restore();
+    if (endLinePointEffect) endLinePointEffect->Restore();
+}
+
+void DrawingZone::RestoreAllPointEffect() {
+    for (PointEffect* e : gameObject()->GetComponentsInChildren<PointEffect>(false)) e->Restore();
+}
+
+void DrawingZone::HideOtherShapes() {
+    for (SpriteRenderer* r : otherStrokeSprites) SetAlpha(r, 0);
+    for (SpriteRenderer* r : otherFillSprites) SetAlpha(r, 0);
+}
+
+void DrawingZone::ShowOtherShapes() {
+    for (SpriteRenderer* r : otherStrokeSprites)
+        if (r) Tweens::DOFade(r, 1.0f, 0.5f);
+    for (SpriteRenderer* r : otherFillSprites)
+        if (r) Tweens::DOFade(r, 1.0f, 0.5f);
+    CameraFocuseOnStroke(-1);
+}
+
+void DrawingZone::CameraFocuseOnStroke(int stageIndex) {
+    CameraControl* camera = CameraControl::instance;
+    if (stageIndex == -1) {
+        Rect rect = VectorGeometry::ApproximateSceneNodeBounds(*Stage().sceneInfo->root);
+        if (camera) camera->ViewRectWithCamera(rect, {0, 0, 0}, false);
+        return;
+    }
+    Rect& cached = drawRects[size_t(stageIndex)];
+    if (cached.width != 0) {
+        cameraFocuseRect = cached;
+    } else {
+        totalRect = VectorGeometry::Bounds(previewStrokeShapes[size_t(stageIndex)]->contours[0]);
+        Rect& f = cameraFocuseRect;
+        if (f.width == 0) {
+            f = totalRect;
+        } else {
+            if (totalRect.x < f.x) {
+                f.width += f.x - totalRect.x;
+                f.x = totalRect.x;
+            }
+            if (f.x + f.width < totalRect.x + totalRect.width) f.width = totalRect.x + totalRect.width - f.x;
+            if (totalRect.y < f.y) {
+                f.height += f.y - totalRect.y;
+                f.y = totalRect.y;
+            }
+            if (f.y + f.height < totalRect.y + totalRect.height) f.height = totalRect.y + totalRect.height - f.y;
+        }
+        cached = cameraFocuseRect;
+    }
+    Vector3 p = transform()->position();
+    const Rect& f = cameraFocuseRect;
+    Vector3 targetPos{p.x + (f.x + f.width * 0.5f) / 100.0f, p.y + (-f.height * 0.5f - f.y) / 100.0f, p.z};
+    if (camera) camera->ViewRectWithCamera(cameraFocuseRect, targetPos, stageIndex == 0);
+}
+
+void DrawingZone::RevokeCurrentStep() {
+    GameStageInfo& gs = Stage();
+    GameStateManager* states = GameStateManager::instance;
+    if (gs.drawStage < gs.strokeShapesCount) {
+        if (gs.drawStage == 0 && gs.drawnAmount == 0) return;
+        drawStrokeSprites[size_t(gs.drawStage)]->sprite = nullptr;
+        previewStrokeSprites[size_t(gs.drawStage)]->SetEnabled(false);
+        RestoreAllPointEffect();
+        if (gs.drawnAmount == 0 && gs.drawStage >= 1) gs.drawStage -= 1;
+        gs.drawnAmount = 0;
+        if (states) states->currentState = nullptr;
+        drawWithContinueStrokeShapes[size_t(gs.drawStage)] = ShapeUtils::CloneShape(drawStrokeShapes[size_t(gs.drawStage)]);
+        return;
+    }
+    auto& colours = GameControl::instance->selectColors;
+    if (colours.empty()) return;
+    int fillIndex = gs.drawStage - gs.strokeShapesCount;
+    drawFillSprites[size_t(fillIndex)]->sprite = nullptr;
+    gs.fillPixelAmount = 0;
+    colours.pop_back();
+    GamingPanel* panel = Panel();
+    if (!(panel && panel->IsColorSelectShowing())) {
+        if (panel) {
+            panel->HideSlideGuide();
+            panel->HideNextFillButton();
+        }
+        if (states) states->SwitchState(states->selectColorState.get());
+        SetFillPreviewSprite(fillIndex);
+        return;
+    }
+    panel->HideColorSelectRoot();
+    gs.drawStage -= 1;
+    Debug::Log("strokeShapesCount:" + std::to_string(gs.strokeShapesCount));
+    if (states) states->SwitchState(states->selectColorState.get());
+}
+
+// ---- fill textures -----------------------------------------------------------------------
+
+void DrawingZone::InitFillGrayTexture() {
+    Sprite* tile = fillDrawEffect ? fillDrawEffect->sprite.get() : nullptr;
+    ShapeUtils::CreateSceneSizedTexture(fillGrayTexture, Color32(0, 0, 0, 0), {kTexturePadding, kTexturePadding}, tile != nullptr, tile);
+}
+
+void DrawingZone::ClearFillDrawTexture() {
+    ShapeUtils::CreateSceneSizedTexture(drawFillTexture, Color32(0, 0, 0, 0), {kTexturePadding, kTexturePadding}, false);
+    if (fillDrawSprite) fillDrawSprite->sprite = DrawingSpriteFactory::CreateTextureSprite(drawFillTexture);
+}
+
+void DrawingZone::SetFillGrayTexture() {
+    if (!fillGrayTexture) InitFillGrayTexture();
+    // A fresh texture, not a copy of the object: its first upload must cover every pixel.
+    drawFillTexture = std::make_shared<Texture>(fillGrayTexture->width(), fillGrayTexture->height(), TextureFormat::ARGB32);
+    drawFillTexture->SetPixels32(fillGrayTexture->data(), size_t(fillGrayTexture->width()) * size_t(fillGrayTexture->height()));
+    drawFillTexture->Apply();
+}
+
+void DrawingZone::SetFillPreviewSprite(int fillStageIndex) {
+    drawFillSprites[size_t(fillStageIndex)]->SetEnabled(true);
+    SetFillGrayTexture();
+    if (fillDrawSprite) fillDrawSprite->sprite = DrawingSpriteFactory::CreateTextureSprite(drawFillTexture);
+    SetMaskSprite(fillStageIndex);
+}
+
+void DrawingZone::SetMaskSprite(int drawStageIndex) {
+    maskSprite_ = DrawingSpriteFactory::CreateSprite(fillShapes[size_t(drawStageIndex)],
+                                                    DrawingSpriteFactory::CreateSolidFill({1, 1, 1, 1}, 1), nullptr);
+    if (fillDrawMask) fillDrawMask->sprite = maskSprite_;
+    if (GameConfig::Instance()->fillType == FillType::手动涂色) SetHandFillTextureData();
+}
+
+void DrawingZone::SetHandFillTextureData() {
+    const int W = drawFillTexture->width(), H = drawFillTexture->height();
+    auto mask = std::make_shared<std::vector<uint8_t>>(size_t(W) * size_t(H), 0);
+    int count = 0;
+    Sprite* s = maskSprite_.get();
+    if (s) {
+        Rect sr = s->rect();  // pixels at 100 per world unit
+        int w = int(std::floor(sr.width)), h = int(std::floor(sr.height));
+        std::shared_ptr<Texture> m = VectorSpriteBuilder::RenderSpriteToTexture(*s, w, h, 1, false);
+        Vector3 lp = fillDrawSprite ? fillDrawSprite->transform()->localPosition() : Vector3{};
+        Vector2 c = s->bounds().center();
+        const Color32* px = m->data();
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                if (px[size_t(i) + size_t(j) * size_t(w)].a == 0) continue;
+                int x = int(std::ceil(float(i) - (lp.x - c.x) * 100.0f + float(W - w) * 0.5f));
+                int y = int(std::ceil(float(j) - (lp.y - c.y) * 100.0f + float(H - h) * 0.5f));
+                long index = long(x) + long(y) * long(W);
+                if (index >= 0 && index < long(mask->size())) (*mask)[size_t(index)] = 1;
+                ++count;
+            }
+    }
+    fillPixelArray = mask;
+    Stage().fillPixelTotalCount = float(count);
+}
+
+void DrawingZone::SetFinalFillSprite(int fillStageIndex, Color color) {
+    drawFillSprites[size_t(fillStageIndex)]->sprite = DrawingSpriteFactory::CreateSprite(
+        fillShapes[size_t(fillStageIndex)], DrawingSpriteFactory::CreateSolidFill(color, 1), nullptr);
+    ClearFillDrawTexture();
+}
+
+Color DrawingZone::GetCurrentRightColor() const {
+    const auto& shape = fillShapes.at(size_t(GameControl::instance->gameStageInfo.FillStageIndex()));
+    const SolidFill* solid = AsSolid(*shape);
+    if (!solid) throw std::runtime_error("the current region has no solid colour");
+    return solid->color;
+}
+
+std::vector<Vector2> DrawingZone::GetFillPathPosList() const {
+    std::vector<Vector2> points;
+    int k = GameControl::instance->gameStageInfo.FillStageIndex();
+    if (k < 0 || size_t(k) >= fillPathShapes.size()) return points;  // no path: the pencil goes to (0, 0)
+    const VectorShape& shape = *fillPathShapes[size_t(k)];
+    float length = ContourLength(shape, 0.01f);
+    for (float d = 0; d < length; d += 20) points.push_back(GetShapeWorldPosByProgress(shape, d));
+    points.push_back(GetShapeWorldPosByProgress(shape, length));
+    return points;
+}
+
+Vector3 DrawingZone::RotateRound(Vector3 position, Vector3 center, Vector3 axis, float angle) {
+    // Only rotations about the z axis occur in this 2D game; other axes are projected on z.
+    float a = angle * Mathf::Deg2Rad * (axis.z >= 0 ? 1.0f : -1.0f);
+    Vector3 d = position - center;
+    float c = std::cos(a), s = std::sin(a);
+    return Vector3{d.x * c - d.y * s, d.x * s + d.y * c, d.z} + center;
+}
+
+void DrawingZone::PlayCompletedAni() {
+    if (!shapesParentObject) return;
+    Tweens::DOScaleX(shapesParentObject, 0.6f, 0.5f);
+    Tweens::DOScaleY(shapesParentObject, 0.6f, 0.5f);
+    Tweens::DOLocalRotate(shapesParentObject, {0, 0, -9}, 0.5f, RotateMode::Fast);
+    Vector3 p = transform()->position();
+    Vector3 r = RotateRound(p * -0.6f, {0, 0, 0}, {0, 0, 1}, -9);
+    Tweens::DOLocalMove(shapesParentObject, {-r.x - p.x, -r.y - p.y + 0.6f, -r.z - p.z}, 0.5f);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The game scene's view of the current level's picture: the five shape lists, one sprite
+// renderer per shape, the fill textures and the camera-focus state.
+//
+// Frames and units:
+//  - shapes, lengths and focus rectangles are in scene units (SVG user units, y down);
+//  - the zone's children sit at its origin, and every shape sprite has its pivot at the SVG
+//    origin, so all sprites line up in the picture's frame (scene point (x, y) is at
+//    (x, -y) / SvgPixelsPerUnit in the zone's frame);
+//  - fill textures have 100 pixels per world unit, centred on the world origin, and are
+//    indexed with row 0 at the bottom.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/affine2d.h"
+#include "platform/core/color.h"
+#include "platform/core/rect.h"
+#include "platform/core/vector3.h"
+#include "platform/core/vector2.h"
+#include "platform/engine/component.h"
+#include "platform/engine/task.h"
+#include "platform/vector/tessellation_options.h"
+
+class PointEffect;
+class Sprite;
+class SpriteMask;
+class SpriteRenderer;
+class Texture;
+class Transform;
+struct VectorScene;
+struct VectorShape;
+enum class PoolItemType;
+
+using ShapeList = std::vector<std::shared_ptr<VectorShape>>;
+
+class DrawingZone final : public Component {
+public:
+    // ---- level loading ------------------------------------------------------------------
+    Task<bool> LoadLevel();
+    /// Rebuilds every sprite and resets the stage for the picture already loaded.
+    void InitDrawObjects();
+    void ExitLevel() { inited = false; }
+    bool Inited() const { return inited; }
+    int GetDrawLevel() const { return level; }
+    int GetDrawAtlas() const { return atlasId; }
+
+    // ---- stroke stage -------------------------------------------------------------------
+    /// Length of stroke `shapeOrder` from the list of `type` (0 preview, 1 traced, 2 traced
+    /// with continuation); any other type throws std::invalid_argument.
+    float GetDrawShapeLength(int shapeOrder, int type) const;
+    Vector2 GetDrawShapePos(int shapeIndex, float pos0to1) const;
+    Vector2 GetPreviewShapePos(int shapeIndex, float pos0to1) const;
+    static Vector2 GetShapeWorldPosByProgress(const VectorShape& shape, float progress);
+    void SetupSpritesForStrokeDrawingStage(int drawingStage);
+    void UpdateStrokeDrawSprite(float drawnAmount, int drawStageIndex);
+    void UpdateStrokeDrawFinishedSprite(float drawnAmount, int drawStageIndex);
+    void ContinueFillDrawSprite(int drawStageIndex, Vector2 direction, float dist);
+    PointEffect* CreatePointEffect(PoolItemType type, Vector2 position);
+    void ShowEndLineSprite();
+    void HideEndLineSprite();
+    Vector2 GetDrawCompletedEffectPos() const;
+    void RestorePointEffects();
+    void RestoreAllPointEffect();
+    void HideOtherShapes();
+    void ShowOtherShapes();
+    void CameraFocuseOnStroke(int stageIndex);
+    void RevokeCurrentStep();
+
+    // ---- fill textures ------------------------------------------------------------------
+    void InitFillGrayTexture();
+    void ClearFillDrawTexture();
+    void SetFillGrayTexture();
+    void SetFillPreviewSprite(int fillStageIndex);
+    void SetMaskSprite(int drawStageIndex);
+    void SetHandFillTextureData();
+    void SetFinalFillSprite(int fillStageIndex, Color color);
+    Color GetCurrentRightColor() const;
+    std::vector<Vector2> GetFillPathPosList() const;
+    void PlayCompletedAni();
+    static Vector3 RotateRound(Vector3 position, Vector3 center, Vector3 axis, float angle);
+
+    // ---- scene-set ----------------------------------------------------------------------
+    Transform* shapesParentObject = nullptr;
+    Transform* previewStrokeShapesParentObject = nullptr;
+    Transform* drawStrokeShapesParentObject = nullptr;
+    Transform* drawFillShapesParentObject = nullptr;
+    Transform* otherStrokeShapesParentObject = nullptr;
+    Transform* otherFillShapesParentObject = nullptr;
+    SpriteRenderer* fillDrawSprite = nullptr;
+    SpriteMask* fillDrawMask = nullptr;
+    SpriteRenderer* fillDrawEffect = nullptr;
+    float previewStrokeWidth = 6;
+    float previewStrokeFillLength = 14;
+    float previewStrokeEmptyLength = 12;
+    Color previewStrokeColor{0.55f, 0.55f, 0.6f, 1};
+    float drawStrokeWidth = 9;
+    Color drawStrokeColor{0.12f, 0.12f, 0.14f, 1};
+    float fillStrokeWidth = 60;
+    float stepDistance = 4;
+    float maxCordDeviation = 0.5f;
+    float maxTanAngleDeviation = 0.1f;
+    float samplingStepSize = 0.01f;
+    float svgPixelsPerUnit = 100;
+
+    // ---- level state --------------------------------------------------------------------
+    std::string headName;
+    ShapeList previewStrokeShapes;  // the same list as drawStrokeShapes
+    ShapeList drawStrokeShapes;
+    ShapeList drawWithContinueStrokeShapes;
+    ShapeList fillShapes;
+    ShapeList otherStrokeShapes;
+    ShapeList otherFillShapes;
+    ShapeList fillPathShapes;
+    std::vector<SpriteRenderer*> previewStrokeSprites;
+    std::vector<SpriteRenderer*> drawStrokeSprites;
+    std::vector<SpriteRenderer*> drawFillSprites;
+    std::vector<SpriteRenderer*> otherStrokeSprites;
+    std::vector<SpriteRenderer*> otherFillSprites;
+    std::vector<std::vector<Color>> fillColors;
+    PointEffect* startLinePointEffect = nullptr;
+    PointEffect* endLinePointEffect = nullptr;
+    static inline Affine2D originalSceneMatrix;
+    static inline TessellationOptions TesselationOptions;
+    int atlasId = 0;
+    int level = 0;
+    bool inited = false;
+    std::vector<Rect> drawRects;
+    Rect totalRect;
+    Rect cameraFocuseRect;
+    std::shared_ptr<Texture> drawFillTexture;
+    std::shared_ptr<Texture> fillGrayTexture;
+    std::shared_ptr<std::vector<uint8_t>> fillPixelArray = std::make_shared<std::vector<uint8_t>>();
+
+    /// Extra space around the picture in the fill textures, in pixels.
+    static constexpr float kTexturePadding = 200;
+
+private:
+    TessellationOptions Options() const;
+    void LoadLevelData();
+    Task<bool> LoadGameStageInfo();
+    Task<std::shared_ptr<VectorScene>> InitSceneInfo();
+    std::vector<std::vector<Color>> GetFillColorInfo();
+    void InitCameraFouseRests();
+    void InitPreviewStrokeSprites();
+    void InitDrawStrokeSprites();
+    void InitFillSprites();
+    void InitOtherStrokeSprites();
+    void InitOtherFillSprites();
+    std::vector<SpriteRenderer*> SetSpriteShapes(PoolItemType type, Transform* parent, int shapeCount);
+    void ResetStage();
+    std::shared_ptr<Sprite> maskSprite_;
+};

@@ -1,0 +1,59 @@
+#include "game/game_state_manager.h"
+
+#include "data/global_data_manager.h"
+#include "drawing/drawing_zone.h"
+#include "game/game_control.h"
+#include "game/gaming_panel.h"
+#include "game/touch_control.h"
+#include "shell/sound_manager.h"
+#include "shell/ui_manager.h"
+
+GameStateManager::GameStateManager()
+    : drawingLineState(std::make_unique<GameStateDrawingLine>()),
+      waitingDrawLineState(std::make_unique<GameStateWaitingDrawLine>()),
+      selectColorState(std::make_unique<GameStateSelectColor>()),
+      drawingFillState(std::make_unique<GameStateDrawingFill>()),
+      finishedState(std::make_unique<GameStateFinished>()) {}
+
+GameStateManager::~GameStateManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameStateManager::Awake() {
+    instance = this;
+    // The panel switcher registers first in the game scene, so the touch surface exists.
+    UIManager* ui = UIManager::instance;
+    if (ui && ui->gamingPanel && ui->gamingPanel->touchControl) {
+        TouchControl* touch = ui->gamingPanel->touchControl;
+        touch->touchDownAction = [this] {
+            if (currentState) currentState->InputPressed();
+        };
+        touch->touchUpAction = [this] {
+            if (currentState) currentState->InputReleased();
+        };
+    }
+}
+
+void GameStateManager::Start() {
+    if (SoundManager::instance) SoundManager::instance->PlayMusic();
+    GlobalDataManager::Instance()->Init();
+}
+
+void GameStateManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameStateManager::SwitchState(GameBaseState* newState) {
+    currentState = newState;
+    newState->EnterState();
+}
+
+void GameStateManager::FixedUpdate() {
+    GameControl* control = GameControl::instance;
+    if (!control || !control->drawingZone || !control->drawingZone->Inited()) return;
+    if (!currentState) {
+        currentState = waitingDrawLineState.get();
+        currentState->EnterState();
+    }
+    currentState->UpdateState();
+}

@@ -1,0 +1,153 @@
+#include "game/gaming_panel.h"
+
+#include <cmath>
+
+#include "data/level_manager.h"
+#include "drawing/drawing_zone.h"
+#include "game/game_control.h"
+#include "game/game_state_drawing_fill.h"
+#include "game/game_states.h"
+#include "game/text_effect.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "services/analytics/analytics_controller.h"
+#include "services/analytics/i_buried_point.h"
+#include "shell/game_config.h"
+#include "shell/ui_manager.h"
+
+namespace {
+bool SameColor(Color a, Color b) {
+    float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+}
+void SetShown(GameObject* g, bool shown) {
+    if (g) g->SetActive(shown);
+}
+Image* ButtonImage(GameObject* root, int i) {
+    if (!root || i >= root->transform()->childCount()) return nullptr;
+    Transform* button = root->transform()->GetChild(i)->Find("Button");
+    return button ? button->gameObject()->GetComponent<Image>() : nullptr;
+}
+GameObject* ButtonTip(GameObject* root, int i) {
+    if (!root || i >= root->transform()->childCount()) return nullptr;
+    Transform* tip = root->transform()->GetChild(i)->Find("Tip");
+    return tip ? tip->gameObject() : nullptr;
+}
+}  // namespace
+
+void GamingPanel::SetLevelTitle(int level) {
+    if (levelTitle) levelTitle->SetText("Level " + std::to_string(level));
+    SetBubble();
+}
+
+void GamingPanel::SetSvgTitle(int svg_id) {
+    if (levelTitle) levelTitle->SetText("Svg " + std::to_string(svg_id));
+    SetBubble();
+}
+
+std::vector<std::string> GamingPanel::SplitBubbleText(const std::string& text) {
+    static const std::string kMarker = "{0}";
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(kMarker, start);
+        if (at == std::string::npos) break;
+        if (at > start) pieces.push_back(text.substr(start, at - start));
+        pieces.push_back(kMarker);
+        start = at + kMarker.size();
+    }
+    if (start < text.size()) pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+void GamingPanel::ResetBubble() {}
+void GamingPanel::SetBubble() {}
+
+void GamingPanel::PlayTextEffect(bool perfect, Vector2 pos) {
+    if (textEffect) textEffect->Play(perfect, pos);
+}
+
+void GamingPanel::ShowTapGuide() { SetShown(tapToStart, true); }
+void GamingPanel::HideTapGuide() { SetShown(tapToStart, false); }
+void GamingPanel::ShowSlideGuide() { SetShown(slideToStart, true); }
+void GamingPanel::HideSlideGuide() { SetShown(slideToStart, false); }
+void GamingPanel::ShowNextFillButton() { SetShown(nextFillButton, true); }
+void GamingPanel::HideNextFillButton() { SetShown(nextFillButton, false); }
+
+bool GamingPanel::IsColorSelectShowing() const { return selectColorRoot && selectColorRoot->activeSelf(); }
+bool GamingPanel::IsNextFillButtonShowing() const { return nextFillButton && nextFillButton->activeSelf(); }
+
+void GamingPanel::ShowColorSelectRoot(const std::vector<Color>& colors, GameStateSelectColor* state) {
+    buttonColors = colors;
+    selectColorState = state;
+    SetShown(selectColorRoot, true);
+    Color right = GameControl::instance->drawingZone->GetCurrentRightColor();
+    int buttons = selectColorRoot ? selectColorRoot->transform()->childCount() : 0;
+    for (int i = 0; i < buttons; ++i) {
+        bool used = size_t(i) < colors.size();
+        // Buttons beyond the candidate list are hidden so that no stale colour can be picked.
+        SetShown(selectColorRoot->transform()->GetChild(i)->gameObject(), used);
+        if (!used) continue;
+        if (Image* img = ButtonImage(selectColorRoot, i)) img->color = colors[size_t(i)];
+        if (GameConfig::Instance()->colorTip) SetShown(ButtonTip(selectColorRoot, i), SameColor(colors[size_t(i)], right));
+    }
+    CheckShowColorSelectGuide();
+}
+
+void GamingPanel::CheckShowColorSelectGuide() {
+    DrawingZone* zone = GameControl::instance->drawingZone;
+    if (zone->level != 1 || !LevelManager::instance || LevelManager::instance->GetAllCompletedLevelCount() != 0) return;
+    if (!selectColorRoot || !selectColorGuideRoot) return;
+    Color right = zone->GetCurrentRightColor();
+    for (int i = 0; i < selectColorRoot->transform()->childCount(); ++i) {
+        Image* img = ButtonImage(selectColorRoot, i);
+        if (!img || !selectColorRoot->transform()->GetChild(i)->gameObject()->activeSelf()) continue;
+        if (!SameColor(img->color, right)) continue;
+        Transform* guide = selectColorGuideRoot->transform();
+        guide->SetLocalPosition({-306.0f + 306.0f * float(i), guide->localPosition().y, 0});
+        selectColorGuideRoot->SetActive(true);
+    }
+}
+
+void GamingPanel::HideColorSelectRoot() {
+    SetShown(selectColorRoot, false);
+    SetShown(selectColorGuideRoot, false);
+}
+
+void GamingPanel::OnClickColorButton(int buttonIndex) {
+    HideColorSelectRoot();
+    if (!selectColorState || buttonIndex < 0 || size_t(buttonIndex) >= buttonColors.size()) return;
+    Color c = buttonColors[size_t(buttonIndex)];
+    selectColorState->ColorSelected(c);
+    GameControl::instance->selectColors.push_back(c);
+    IBuriedPoint::UploadGameStepEvent(GameStepEventType::完成选色, GameControl::instance->gameStageInfo.FillStageIndex());
+}
+
+void GamingPanel::OnClickNextFillButton() {
+    HideNextFillButton();
+    if (drawingFillState) drawingFillState->FinishFill();
+}
+
+void GamingPanel::OnClickHomeButton() {
+    DrawingZone* zone = GameControl::instance->drawingZone;
+    AnalyticsController::Event("activity_giveup",
+                               {{"activity_step_old", zone->level}, {"activity_step_old2", zone->atlasId}});
+    if (UIManager::instance) {
+        UIManager::instance->HideGamingPanel();
+        UIManager::instance->ShowAtlasSelectPanel();
+    }
+}
+
+void GamingPanel::OnClickRevokeButton() {
+    GameControl* control = GameControl::instance;
+    DrawingZone* zone = control->drawingZone;
+    AnalyticsController::Event("activity_reset", {{"activity_step_old", zone->level},
+                                                  {"activity_step_old2", zone->atlasId},
+                                                  {"activity_mode1", control->gameStageInfo.InStrokeStage() ? "0" : "1"}});
+    control->OnClickRevoke();
+}
+
+void GamingPanel::OnClickDebugButton() {
+    if (GameConfig::Instance()->runMode == RunMode::Debug) SetShown(debugPanel, true);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The overlay shown while a level is played: level title, speech bubble, guides, the row of
+// colour buttons, the next-fill button of hand fill, the home, undo and debug buttons, the
+// full-screen touch surface and the stroke-finished text effect. The objects it drives are
+// set when the panel is built.
+#include <string>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/core/vector2.h"
+#include "platform/engine/component.h"
+
+class GameObject;
+class GameStateDrawingFill;
+class GameStateSelectColor;
+class Text;
+class TextEffect;
+class TouchControl;
+
+class GamingPanel final : public Component {
+public:
+    void SetLevelTitle(int level);
+    void SetSvgTitle(int svg_id);
+    void ResetBubble();
+    void PlayTextEffect(bool perfect, Vector2 pos);
+    void ShowTapGuide();
+    void HideTapGuide();
+    void ShowSlideGuide();
+    void HideSlideGuide();
+    void ShowColorSelectRoot(const std::vector<Color>& colors, GameStateSelectColor* state);
+    void CheckShowColorSelectGuide();
+    void HideColorSelectRoot();
+    void OnClickColorButton(int buttonIndex);
+    void StartFill(GameStateDrawingFill* state) { drawingFillState = state; }
+    void ShowNextFillButton();
+    void HideNextFillButton();
+    void OnClickNextFillButton();
+    void OnClickHomeButton();
+    void OnClickRevokeButton();
+    void OnClickDebugButton();
+
+    /// Pieces of a bubble text: the marker "{0}" (the picture's thumbnail) stands alone.
+    static std::vector<std::string> SplitBubbleText(const std::string& text);
+
+    bool IsColorSelectShowing() const;
+    bool IsNextFillButtonShowing() const;
+
+    TouchControl* touchControl = nullptr;
+    GameObject* tapToStart = nullptr;
+    GameObject* slideToStart = nullptr;
+    Text* levelTitle = nullptr;
+    GameObject* bubbleRoot = nullptr;
+    GameObject* nextFillButton = nullptr;
+    GameObject* selectColorRoot = nullptr;
+    GameObject* selectColorGuideRoot = nullptr;
+    TextEffect* textEffect = nullptr;
+    GameObject* debugPanel = nullptr;
+    std::vector<Color> buttonColors;
+    GameStateSelectColor* selectColorState = nullptr;
+    GameStateDrawingFill* drawingFillState = nullptr;
+
+private:
+    void SetBubble();
+};

@@ -1,0 +1,64 @@
+#include "shell/sound_manager.h"
+
+#include "data/local_data_manager.h"
+#include "platform/audio/audio_source.h"
+
+void SoundManager::Awake() { instance = this; }
+
+void SoundManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+bool SoundManager::SettingOn(const std::string& key) {
+    return LocalDataManager::Instance()->ReadData<bool>(key, "SETTING_DATA_KEY", true);
+}
+
+void SoundManager::PlayMusic() {
+    if (!SettingOn("soundBg") || !bgmAudioSource) return;
+    bgmAudioSource->volume = 0.5f;
+    bgmAudioSource->loop = true;
+    bgmAudioSource->Play();
+}
+
+void SoundManager::StopMusic() {
+    if (bgmAudioSource) bgmAudioSource->Stop();
+}
+
+void SoundManager::PlayZarvoBgm() {
+    if (!SettingOn("soundBg") || !zarvoAudioSource) return;
+    zarvoAudioSource->volume = 0.8f;
+    zarvoAudioSource->Play();
+}
+
+void SoundManager::StopZarvoBgm() {
+    if (zarvoAudioSource) zarvoAudioSource->Stop();
+}
+
+AudioSource* SoundManager::SourceFor(SoundEffectType soundType) const {
+    switch (soundType) {
+        case SoundEffectType::画线: return drawAudioSource;
+        case SoundEffectType::涂色: return fillAudioSource;
+        case SoundEffectType::画完: return drawStepCompletedAudioSource;
+        case SoundEffectType::过关: return levelCompletedAudioSource;
+        default: return clickAudioSource;
+    }
+}
+
+void SoundManager::PlayEffect(SoundEffectType soundType, float volume, bool loop) {
+    if (!SettingOn("soundEffect")) return;
+    AudioSource* src = SourceFor(soundType);
+    if (!src) return;
+    src->volume = volume;
+    src->loop = loop;
+    src->Play();
+}
+
+bool SoundManager::IsPlayingEffect(SoundEffectType soundType) const {
+    AudioSource* src = SourceFor(soundType);
+    return src && src->isPlaying();
+}
+
+void SoundManager::StopEffect(SoundEffectType soundType) {
+    AudioSource* src = SourceFor(soundType);
+    if (src && src->isPlaying()) src->Stop();
+}

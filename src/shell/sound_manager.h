@@ -1,0 +1,43 @@
+#pragma once
+// Background music, the completion theme and five kinds of sound effects, each on its own
+// audio source. The music and effects switches of the settings file are read every time
+// something starts, so a change in the settings panel takes effect at the next start.
+#include <string>
+
+#include "platform/engine/component.h"
+
+class AudioSource;
+
+enum class SoundEffectType { 画线 = 0, 涂色 = 1, 画完 = 2, 点击 = 3, 过关 = 4 };
+
+class SoundManager final : public Component {
+public:
+    static inline SoundManager* instance = nullptr;
+    static SoundManager* GetInstance() { return instance; }
+
+    void PlayMusic();
+    void StopMusic();
+    void PlayZarvoBgm();
+    void StopZarvoBgm();
+    void PlayEffect(SoundEffectType soundType, float volume = 1.0f, bool loop = false);
+    bool IsPlayingEffect(SoundEffectType soundType) const;
+    void StopEffect(SoundEffectType soundType);
+
+    /// Reads one of the settings switches ("virbrate", "soundBg", "soundEffect"); on by default.
+    static bool SettingOn(const std::string& key);
+
+    AudioSource* bgmAudioSource = nullptr;
+    AudioSource* zarvoAudioSource = nullptr;
+    AudioSource* drawAudioSource = nullptr;
+    AudioSource* fillAudioSource = nullptr;
+    AudioSource* drawStepCompletedAudioSource = nullptr;
+    AudioSource* clickAudioSource = nullptr;
+    AudioSource* levelCompletedAudioSource = nullptr;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    AudioSource* SourceFor(SoundEffectType soundType) const;
+};

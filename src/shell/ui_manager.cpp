@@ -1,0 +1,42 @@
+#include "shell/ui_manager.h"
+
+#include "drawing/drawing_zone.h"
+#include "game/game_control.h"
+#include "game/gaming_panel.h"
+#include "platform/engine/game_object.h"
+
+void UIManager::ShowGamingPanel() {
+    if (gamingPanel) gamingPanel->gameObject()->SetActive(true);
+}
+
+void UIManager::HideGamingPanel() {
+    if (gamingPanel) gamingPanel->gameObject()->SetActive(false);
+}
+
+void UIManager::ShowCompletedPanel() {
+    HideGamingPanel();
+    if (completedPanel) completedPanel->SetActive(true);
+}
+
+void UIManager::HideCompletedPanel() {
+    if (completedPanel) completedPanel->SetActive(false);
+}
+
+void UIManager::ShowAtlasSelectPanel() {
+    if (atlasSelectPanel) atlasSelectPanel->SetActive(true);
+    // Showing the album list leaves the level.
+    if (GameControl::instance && GameControl::instance->drawingZone) GameControl::instance->drawingZone->ExitLevel();
+}
+
+void UIManager::HideAtlasSelectPanel() {
+    if (atlasSelectPanel) atlasSelectPanel->SetActive(false);
+}
+
+void UIManager::ResetGameUI() {
+    if (gamingPanel) {
+        gamingPanel->HideColorSelectRoot();
+        gamingPanel->HideNextFillButton();
+        gamingPanel->HideSlideGuide();
+    }
+    HideCompletedPanel();
+}
