@@ -77,7 +77,7 @@ void Timer::EnsureNode() {
     if (s.m_inited) return;
     s.m_inited = true;
     GameObject* node = GameObject::Create("TimerNode");
-    node->AddComponent<Timer>();
+    s.node = node->AddComponent<Timer>();
     GameObject::DontDestroyOnLoad(node);
 }
 
@@ -185,9 +185,14 @@ void Timer::ResetState() {
 
 // ---- the elapse pass ------------------------------------------------------------------
 
-void Timer::Update() { Elapse(); }
+// Only the scheduler's own node runs the pass: a stray Timer component must not add a second one.
+void Timer::Update() {
+    if (S().node == this) Elapse();
+}
 
-void Timer::OnDestroy() { ResetState(); }
+void Timer::OnDestroy() {
+    if (S().node == this) ResetState();
+}
 
 void Timer::Elapse() {
     auto& s = S();

@@ -105,6 +105,7 @@ private:
         std::vector<Action> lateChannel;
         int m_tagCount = 1000;
         bool m_inited = false;
+        Timer* node = nullptr;  // the component on "TimerNode"
     };
     static State& S();
 };

@@ -203,6 +203,7 @@ TEST_F(TimerTest, ATaskWithoutCallbackFiresSilentlyAndTimersSurviveSceneLoads) {
     Counter c;
     Timer::SetTimeout(0.25f, Action());
     Timer::SetInterval(1, Action::Bind(&c, &Counter::Tick), false, 0);
+    GameObject::Create("Stray")->AddComponent<Timer>();  // adds no second pass
     SceneManager::RegisterScene("Other", [](Scene&) {});
     SceneManager::LoadScene("Other");
     Run(2);
