@@ -253,7 +253,7 @@ TweenLink::~TweenLink() { TweenManager::Get().ObjectGone(owner_); }
 GameObject* EnsureLink(Component* target) {
     if (!target) return nullptr;
     GameObject* g = target->gameObject();
-    if (!g || g->IsDestroying()) return g;
+    if (!g) return nullptr;
     if (!g->GetComponent<TweenLink>()) g->AddComponent<TweenLink>(g);
     return g;
 }
@@ -336,6 +336,12 @@ int Tween::CompletedLoops() const { return core_ ? core_->completedLoops : 0; }
 Tween Tweens::Create(TweenPlan plan, float duration) {
     auto core = std::make_shared<TweenCore>();
     core->duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
+    // A target already on its way out (a tween made from a destruction callback) gets a tween
+    // that is over before it starts: its pointer will not outlive this frame.
+    if (plan.targetComponent && plan.targetComponent->IsDestroying()) {
+        core->dead = true;
+        return Tween(core);
+    }
     core->link = EnsureLink(plan.targetComponent);
     core->plan = std::move(plan);
     TweenManager::Get().Add(core);
