@@ -1,0 +1,29 @@
+#pragma once
+// Checks the game's content as a whole, before a player finds the fault: every spreadsheet of
+// the tables folder parses (as the table generator would build it), the tables refer only to
+// pictures and rows that exist, album levels are numbered without gaps, every level picture
+// loads and follows the picture conventions, every picture colour list and animation slot list
+// parses and has one group per region of its picture, and every localization term the tables
+// use has its texts. Each problem names the file, and for tables the row and column.
+#include <string>
+
+#include "tablegen/table_problem.h"
+
+struct LevelCheckOptions {
+    std::string tablesDir;    // the .tsv spreadsheets
+    std::string picturesDir;  // <svg id>.svg
+    /// Paths in messages are shown relative to this folder (the repository), when set.
+    std::string shownRoot;
+};
+
+struct LevelCheckReport {
+    TableProblems problems;
+    int tables = 0;
+    int rows = 0;
+    int pictures = 0;
+};
+
+class LevelChecker final {
+public:
+    static LevelCheckReport Run(const LevelCheckOptions& options);
+};
