@@ -58,8 +58,8 @@ std::shared_ptr<Sprite> DrawingSpriteFactory::GetSpriteFromScene(const VectorSce
     // Pattern paints carry their raster with them, so no separate atlas pass is needed.
     std::vector<Geometry> geometry = VectorTessellator::TessellateScene(scene, tesselationOptions);
     if (geometry.empty()) return nullptr;
-    return VectorSpriteBuilder::BuildSprite(geometry, PositionConverter::SvgPixelsPerUnit, alignment, Vector2(0, 0),
-                                            gradientResolution, flipYaxis);
+    return VectorSpriteBuilder::BuildSprite(std::move(geometry), PositionConverter::SvgPixelsPerUnit, alignment,
+                                            Vector2(0, 0), gradientResolution, flipYaxis);
 }
 
 std::shared_ptr<Sprite> DrawingSpriteFactory::CreateSprite(const std::shared_ptr<VectorShape>& shape,

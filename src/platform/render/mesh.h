@@ -12,6 +12,8 @@
 // coverage of a whole layer and blends it once. A mesh without layers is one layer.
 // Fringe layers hold antialiasing ramps (alpha falling to 0 over about one pixel outside each
 // edge) for backends that cannot antialias on their own; renderers that antialias skip them.
+// The vector builders make none: the software rasterizer computes exact coverage and the window
+// supersamples, both right at every camera zoom, where a ramp one pixel wide is right at one.
 #include <cstdint>
 #include <vector>
 
@@ -46,12 +48,15 @@ struct Mesh {
     /// builders never leave unused ones); an empty Rect for an empty mesh.
     Rect Bounds() const {
         if (vertices.empty()) return {};
-        Vector2 lo = vertices[0], hi = vertices[0];
+        // Plain comparisons: std::fmin is a library call, and sprites are rebuilt every step.
+        float x0 = vertices[0].x, y0 = vertices[0].y, x1 = x0, y1 = y0;
         for (const Vector2& v : vertices) {
-            lo = Vector2::Min(lo, v);
-            hi = Vector2::Max(hi, v);
+            x0 = v.x < x0 ? v.x : x0;
+            y0 = v.y < y0 ? v.y : y0;
+            x1 = v.x > x1 ? v.x : x1;
+            y1 = v.y > y1 ? v.y : y1;
         }
-        return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+        return Rect::MinMaxRect(x0, y0, x1, y1);
     }
 
     /// Appends `other` as new layers (its layers, or one layer for the whole of it).

@@ -6,12 +6,20 @@
 #include "platform/vector/vector_geometry.h"
 
 namespace {
-// The angle between two directions, 0..pi; 0 when either is zero.
+// The angle between two directions, 0..pi (0 when either is zero), within about 0.01 rad: it
+// only decides how many pieces a curve gets.
 float TurnAngle(Vector2 a, Vector2 b) {
-    const float la = a.sqrMagnitude(), lb = b.sqrMagnitude();
-    if (la <= 0 || lb <= 0) return 0;
-    const float c = Vector2::Dot(a, b) / std::sqrt(la * lb);
-    return std::acos(std::clamp(c, -1.0f, 1.0f));
+    const float cross = std::fabs(a.x * b.y - a.y * b.x), dot = a.x * b.x + a.y * b.y;
+    if (cross == 0 && dot >= 0) return 0;
+    // atan2(cross, dot) by an odd polynomial on the octant, then unfolded.
+    const float ax = std::fabs(dot);
+    const bool swap = cross > ax;
+    const float t = swap ? ax / cross : cross / ax;
+    const float t2 = t * t;
+    float r = t * (0.99997726f + t2 * (-0.33262347f + t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f - t2 * 0.01172120f)))));
+    if (swap) r = 1.57079633f - r;
+    if (dot < 0) r = 3.14159265f - r;
+    return r;
 }
 
 // Control points on the chord, between its ends: the curve is that straight line, however its
@@ -62,8 +70,18 @@ void CurveFlattener::Flatten(const Contour& contour, const TessellationOptions& 
     const auto& seg = contour.segments;
     const size_t n = seg.size();
     if (n == 0) return;
+    const size_t count = contour.closed ? n : n - 1;
+    thread_local std::vector<int> pieces;
+    pieces.resize(count);
+    size_t total = 1;
+    for (size_t i = 0; i < count; ++i) {
+        pieces[i] = PieceCount({seg[i].P0, seg[i].P1, seg[i].P2, seg[(i + 1) % n].P0}, o, scale);
+        total += size_t(pieces[i]);
+    }
+    out.points.reserve(total);
+    out.corner.reserve(total);
     auto push = [&](Vector2 p, bool corner) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        if (!(std::fabs(p.x) <= 3.0e38f) || !(std::fabs(p.y) <= 3.0e38f)) return;  // NaN or infinite
         if (!out.points.empty() && out.points.back() == p) {
             if (corner) out.corner.back() = 1;
             return;
@@ -72,11 +90,26 @@ void CurveFlattener::Flatten(const Contour& contour, const TessellationOptions& 
         out.corner.push_back(corner ? 1 : 0);
     };
     push(seg[0].P0, true);
-    const size_t count = contour.closed ? n : n - 1;
     for (size_t i = 0; i < count; ++i) {
         const CubicSegment c{seg[i].P0, seg[i].P1, seg[i].P2, seg[(i + 1) % n].P0};
-        const int pieces = PieceCount(c, o, scale);
-        for (int k = 1; k < pieces; ++k) push(VectorGeometry::Eval(c, float(k) / float(pieces)), false);
+        const int k = pieces[i];
+        if (k > 1) {
+            // Forward differences: the cubic at equal parameter steps by three additions a point.
+            const float h = 1.0f / float(k);
+            const Vector2 a = (c.P3 - c.P0) + (c.P1 - c.P2) * 3.0f;
+            const Vector2 b = (c.P0 - c.P1 * 2.0f + c.P2) * 3.0f;
+            const Vector2 d = (c.P1 - c.P0) * 3.0f;
+            Vector2 p = c.P0;
+            Vector2 d1 = a * (h * h * h) + b * (h * h) + d * h;
+            Vector2 d2 = a * (6 * h * h * h) + b * (2 * h * h);
+            const Vector2 d3 = a * (6 * h * h * h);
+            for (int j = 1; j < k; ++j) {
+                p += d1;
+                d1 += d2;
+                d2 += d3;
+                push(p, false);
+            }
+        }
         push(c.P3, true);
     }
     if (contour.closed && out.points.size() > 1 && out.points.back() == out.points.front()) {

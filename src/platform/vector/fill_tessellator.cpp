@@ -20,7 +20,8 @@ double SignedArea(const std::vector<Vector2>& p) {
     return a * 0.5;
 }
 
-// Drops repeated points and points on a straight run (they add triangles of no area).
+// Drops repeated points and points on a straight run (they add triangles of no area), into
+// `out`, which is reused between calls.
 void Clean(const std::vector<Vector2>& in, std::vector<Vector2>& out) {
     out.clear();
     out.reserve(in.size());
@@ -30,45 +31,58 @@ void Clean(const std::vector<Vector2>& in, std::vector<Vector2>& out) {
         out.push_back(p);
     }
     while (out.size() > 1 && out.back() == out.front()) out.pop_back();
-    if (out.size() < 3) return;
-    // Remove collinear middles until none is left (one pass usually suffices).
+    // Remove collinear middles in place until none is left (one pass usually suffices).
     bool changed = true;
     while (changed && out.size() >= 3) {
         changed = false;
-        std::vector<Vector2> kept;
-        kept.reserve(out.size());
         const size_t n = out.size();
+        size_t w = 0;
         for (size_t i = 0; i < n; ++i) {
-            const Vector2 a = kept.empty() ? out[(i + n - 1) % n] : kept.back();
+            const Vector2 a = w == 0 ? out[n - 1] : out[w - 1];
             const Vector2 b = out[i], c = out[(i + 1) % n];
             const double scale = std::fabs(double(c.x) - a.x) + std::fabs(double(c.y) - a.y);
             if (std::fabs(Cross(a, b, c)) <= 1e-12 * scale * scale) {
                 changed = true;
                 continue;
             }
-            kept.push_back(b);
+            out[w++] = b;
         }
-        out.swap(kept);
+        out.resize(w);
     }
 }
 
-// Convex: every turn goes the same way and the outline turns once around.
+// Convex: every turn goes the same way, and the edge directions sweep round once, which shows
+// as the x and y components of the edges changing sign at most twice each (a star turns the
+// same way at every point but sweeps round more than once).
 bool IsConvex(const std::vector<Vector2>& p) {
     const size_t n = p.size();
     if (n < 3) return false;
-    int sign = 0;
-    double turn = 0;
+    int sign = 0, xFlips = 0, yFlips = 0;
+    float prevDx = 0, prevDy = 0, firstDx = 0, firstDy = 0;
     for (size_t i = 0; i < n; ++i) {
         const Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
         const double cr = Cross(a, b, c);
-        if (cr == 0) continue;
-        const int s = cr > 0 ? 1 : -1;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
-        const double dx1 = double(b.x) - a.x, dy1 = double(b.y) - a.y, dx2 = double(c.x) - b.x, dy2 = double(c.y) - b.y;
-        turn += std::atan2(dx1 * dy2 - dy1 * dx2, dx1 * dx2 + dy1 * dy2);
+        if (cr != 0) {
+            const int s = cr > 0 ? 1 : -1;
+            if (sign == 0) sign = s;
+            else if (s != sign) return false;
+        }
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        if (dx != 0) {
+            if (prevDx != 0 && (dx > 0) != (prevDx > 0)) ++xFlips;
+            if (firstDx == 0) firstDx = dx;
+            prevDx = dx;
+        }
+        if (dy != 0) {
+            if (prevDy != 0 && (dy > 0) != (prevDy > 0)) ++yFlips;
+            if (firstDy == 0) firstDy = dy;
+            prevDy = dy;
+        }
     }
-    return sign != 0 && std::fabs(std::fabs(turn) - 2 * M_PI) < 1e-3;
+    // Close the cycle of directions.
+    if (prevDx != 0 && firstDx != 0 && (prevDx > 0) != (firstDx > 0)) ++xFlips;
+    if (prevDy != 0 && firstDy != 0 && (prevDy > 0) != (firstDy > 0)) ++yFlips;
+    return sign != 0 && xFlips <= 2 && yFlips <= 2;
 }
 
 inline int Orient(Vector2 a, Vector2 b, Vector2 c) {
@@ -249,10 +263,15 @@ bool FillTessellator::EarClip(const std::vector<Vector2>& poly, std::vector<Vect
 
 bool FillTessellator::TessellateGlu(const std::vector<std::vector<Vector2>>& polygons, FillRule rule,
                                     std::vector<Vector2>& vertices, std::vector<uint32_t>& indices) {
+    return TessellateGluRange(polygons.data(), polygons.size(), rule, vertices, indices);
+}
+
+bool FillTessellator::TessellateGluRange(const std::vector<Vector2>* polygons, size_t polygonCount, FillRule rule,
+                                         std::vector<Vector2>& vertices, std::vector<uint32_t>& indices) {
     Glu& g = ThreadGlu();
     if (!g.tess) return false;
     size_t total = 0;
-    for (const auto& poly : polygons) total += poly.size();
+    for (size_t k = 0; k < polygonCount; ++k) total += polygons[k].size();
     if (total == 0) return true;
     // GLU keeps pointers to the coordinates until the polygon ends: no reallocation allowed.
     std::vector<GLdouble> coords(total * 3);
@@ -265,7 +284,8 @@ bool FillTessellator::TessellateGlu(const std::vector<std::vector<Vector2>>& pol
                     rule == FillRule::EvenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
     gluTessBeginPolygon(g.tess, &g);
     size_t k = 0;
-    for (const auto& poly : polygons) {
+    for (size_t pi = 0; pi < polygonCount; ++pi) {
+        const std::vector<Vector2>& poly = polygons[pi];
         if (poly.size() < 3) continue;
         gluTessBeginContour(g.tess);
         for (const Vector2& p : poly) {
@@ -290,14 +310,13 @@ bool FillTessellator::TessellateGlu(const std::vector<std::vector<Vector2>>& pol
 
 void FillTessellator::Tessellate(const std::vector<std::vector<Vector2>>& polygons, FillRule rule,
                                  std::vector<Vector2>& vertices, std::vector<uint32_t>& indices) {
-    thread_local std::vector<Vector2> clean;
-    std::vector<std::vector<Vector2>> usable;
-    int count = 0;
+    // Cleaned outlines, reused between calls (one fill at a time per thread).
+    thread_local std::vector<std::vector<Vector2>> usable;
+    size_t count = 0;
     for (const auto& poly : polygons) {
-        Clean(poly, clean);
-        if (clean.size() < 3) continue;
-        ++count;
-        usable.push_back(clean);
+        if (usable.size() <= count) usable.emplace_back();
+        Clean(poly, usable[count]);
+        if (usable[count].size() >= 3) ++count;
     }
     if (count == 0) return;
     if (count == 1) {
@@ -305,6 +324,7 @@ void FillTessellator::Tessellate(const std::vector<std::vector<Vector2>>& polygo
         if (IsConvex(p)) {
             const uint32_t base = uint32_t(vertices.size());
             vertices.insert(vertices.end(), p.begin(), p.end());
+            indices.reserve(indices.size() + 3 * (p.size() - 2));
             for (uint32_t i = 1; i + 1 < p.size(); ++i) {
                 indices.push_back(base);
                 indices.push_back(base + i);
@@ -315,5 +335,5 @@ void FillTessellator::Tessellate(const std::vector<std::vector<Vector2>>& polygo
         // A simple outline fills the same under both rules.
         if (IsSimple(p) && EarClip(p, vertices, indices)) return;
     }
-    TessellateGlu(usable, rule, vertices, indices);
+    TessellateGluRange(usable.data(), count, rule, vertices, indices);
 }

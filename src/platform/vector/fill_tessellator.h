@@ -28,4 +28,8 @@ public:
     /// The GLU route for any set of outlines.
     static bool TessellateGlu(const std::vector<std::vector<Vector2>>& polygons, FillRule rule,
                               std::vector<Vector2>& vertices, std::vector<uint32_t>& indices);
+
+private:
+    static bool TessellateGluRange(const std::vector<Vector2>* polygons, size_t polygonCount, FillRule rule,
+                                   std::vector<Vector2>& vertices, std::vector<uint32_t>& indices);
 };

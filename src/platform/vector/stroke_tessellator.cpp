@@ -23,6 +23,7 @@ public:
         // Angle step whose chord strays at most `tol` from the circle.
         step_ = 2.0f * std::acos(std::clamp(1.0f - tol / r, -1.0f, 1.0f));
         step_ = std::clamp(step_, Mathf::PI / 64, Mathf::PI / 2);
+        roundTol_ = tol;
     }
 
     uint32_t V(Vector2 p) {
@@ -119,26 +120,84 @@ public:
     }
 
     // Strokes one open or closed run of points (at least two, no consecutive duplicates).
+    //
+    // The stroke is one triangle strip along the run, two vertices per point, offset along the
+    // bisector of the neighbouring normals (a miter). Where that miter would differ visibly from
+    // the join the point asks for, or would fold the strip, the strip ends with a square end,
+    // the join is drawn, and a new strip starts: on flattened curves nearly every point stays in
+    // the strip, which keeps a traced stroke to about two triangles per piece.
     void Run(const Vector2* pts, const uint8_t* corner, size_t n, bool closed, EndingStyle head, EndingStyle tail) {
         const size_t segs = closed ? n : n - 1;
-        Vector2 firstDir, prevDir;
+        const float hw = p_.halfWidth;
+        v_.reserve(v_.size() + 2 * n + 16);
+        i_.reserve(i_.size() + 6 * n + 32);
+        // Direction and length of every segment, computed once.
+        thread_local std::vector<Vector2> dirs;
+        thread_local std::vector<float> lens;
+        dirs.resize(segs);
+        lens.resize(segs);
         for (size_t i = 0; i < segs; ++i) {
-            const Vector2 a = pts[i], b = pts[(i + 1) % n];
-            const Vector2 d = (b - a) * (1.0f / Vector2::Distance(a, b));
-            const bool first = i == 0, last = i + 1 == segs;
-            Segment(a, b, d, !closed && first && head == EndingStyle::Square,
-                    !closed && last && tail == EndingStyle::Square);
-            if (first) {
-                firstDir = d;
-                if (!closed) Cap(a, d, head, true);
+            const Vector2 e = pts[(i + 1) % n] - pts[i];
+            lens[i] = std::sqrt(e.x * e.x + e.y * e.y);
+            dirs[i] = e * (1.0f / lens[i]);
+        }
+        auto dirOf = [&](size_t i) { return dirs[i % segs]; };
+        auto lenOf = [&](size_t i) { return lens[i % segs]; };
+        uint32_t left = 0, right = 0;
+        auto begin = [&](Vector2 p, Vector2 d, bool extend) {
+            if (extend) p -= d * hw;
+            const Vector2 nrm = Perp(d) * hw;
+            left = V(p + nrm);
+            right = V(p - nrm);
+        };
+        auto advance = [&](Vector2 p, Vector2 offset) {
+            const uint32_t l = V(p + offset), r = V(p - offset);
+            Tri(left, right, r);
+            Tri(left, r, l);
+            left = l;
+            right = r;
+        };
+        Vector2 d0 = dirOf(0);
+        begin(pts[0], d0, !closed && head == EndingStyle::Square);
+        if (!closed) Cap(pts[0], d0, head, true);
+        Vector2 din = d0;
+        for (size_t i = 1; i <= segs; ++i) {
+            const Vector2 p = pts[i % n];
+            const bool end = i == segs;
+            if (end && !closed) {
+                if (tail == EndingStyle::Square) advance(p + din * hw, Perp(din) * hw);
+                else advance(p, Perp(din) * hw);
+                Cap(p, din, tail, false);
+                return;
+            }
+            const Vector2 dout = end ? d0 : dirOf(i);
+            const CornerStyle style = corner[i % n] ? p_.join : CornerStyle::Round;
+            const float dot = Vector2::Dot(din, dout), cross = Cross(din, dout);
+            const float cosHalf = std::sqrt(std::max(0.0f, (1.0f + dot) * 0.5f));
+            bool smooth = false;
+            if (!end && cosHalf > 1e-3f) {
+                const float miter = 1.0f / cosHalf;  // miter length over the width
+                switch (style) {
+                    case CornerStyle::Miter: smooth = miter <= p_.miterLimit; break;
+                    case CornerStyle::Round: smooth = (miter - 1.0f) * hw <= roundTol_; break;
+                    case CornerStyle::Bevel: smooth = std::fabs(cross) < 1e-4f && dot > 0; break;
+                }
+                // The inner side moves back by hw · tan(turn / 2); pieces shorter than that
+                // would fold the strip over itself.
+                if (smooth) {
+                    const float back = hw * std::fabs(cross) / (1.0f + dot);
+                    if (back > 0.5f * lenOf(i - 1) || back > 0.5f * lenOf(i)) smooth = false;
+                }
+            }
+            if (smooth) {
+                const Vector2 m = (Perp(din) + Perp(dout)) * (hw / (1.0f + dot));
+                advance(p, m);
             } else {
-                Join(a, prevDir, d, corner[i] ? p_.join : CornerStyle::Round);
+                advance(p, Perp(din) * hw);
+                Join(p, din, dout, style);
+                if (!end) begin(p, dout, false);
             }
-            if (last) {
-                if (closed) Join(b, d, firstDir, corner[0] ? p_.join : CornerStyle::Round);
-                else Cap(b, d, tail, false);
-            }
-            prevDir = d;
+            din = dout;
         }
     }
 
@@ -147,22 +206,9 @@ private:
     std::vector<Vector2>& v_;
     std::vector<uint32_t>& i_;
     float step_ = 0.5f;
+    float roundTol_ = 0.1f;
 };
 
-// Collects the points of one dash and strokes it.
-struct DashPiece {
-    std::vector<Vector2> pts;
-    std::vector<uint8_t> corner;
-    void Reset() {
-        pts.clear();
-        corner.clear();
-    }
-    void Add(Vector2 p, bool c) {
-        if (!pts.empty() && pts.back() == p) return;
-        pts.push_back(p);
-        corner.push_back(c ? 1 : 0);
-    }
-};
 
 }  // namespace
 
@@ -205,15 +251,33 @@ void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, 
     double left = dash[di] - phase;  // length remaining in the current dash or gap
     bool on = di % 2 == 0;
 
-    DashPiece piece;
-    int dashes = 0;
+    // Each dash runs from a cut on segment `fromSeg` to a cut on segment `toSeg`; its points are
+    // gathered only when it is drawn.
     const size_t segs = line.closed ? n : n - 1;
-    auto flush = [&](Vector2 dir) {
-        if (piece.pts.size() == 1) e.Dot(piece.pts[0], dir, p.head);
-        else if (piece.pts.size() > 1) e.Run(piece.pts.data(), piece.corner.data(), piece.pts.size(), false, p.head, p.tail);
-        piece.Reset();
+    const uint8_t* corner = line.corner.data();
+    thread_local std::vector<Vector2> piecePts;
+    thread_local std::vector<uint8_t> pieceCorner;
+    auto emit = [&](size_t fromSeg, Vector2 from, size_t toSeg, Vector2 to, Vector2 dir) {
+        if (fromSeg == 0 && toSeg == segs - 1 && from == pts[0] && to == pts[segs % n] && !line.closed) {
+            e.Run(pts, corner, n, false, p.head, p.tail);  // the dash covers the whole path
+            return;
+        }
+        piecePts.clear();
+        pieceCorner.clear();
+        auto add = [&](Vector2 q, bool c) {
+            if (!piecePts.empty() && piecePts.back() == q) return;
+            piecePts.push_back(q);
+            pieceCorner.push_back(c ? 1 : 0);
+        };
+        add(from, true);
+        for (size_t k = fromSeg + 1; k <= toSeg; ++k) add(pts[k % n], corner[k % n] != 0);
+        add(to, true);
+        if (piecePts.size() == 1) e.Dot(piecePts[0], dir, p.head);
+        else e.Run(piecePts.data(), pieceCorner.data(), piecePts.size(), false, p.head, p.tail);
     };
-    if (on) piece.Add(pts[0], true);
+    size_t fromSeg = 0;
+    Vector2 from = pts[0];
+    int dashes = 0;
     for (size_t i = 0; i < segs; ++i) {
         const Vector2 a = pts[i], b = pts[(i + 1) % n];
         const double len = Vector2::Distance(a, b);
@@ -222,28 +286,20 @@ void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, 
         while (len - at > left) {
             at += left;
             const Vector2 q = a + (b - a) * float(at / len);
-            if (on) {
-                piece.Add(q, false);
-                flush(dir);
-            } else {
-                piece.Add(q, false);
-            }
+            if (on) emit(fromSeg, from, i, q, dir);
+            fromSeg = i;
+            from = q;
             on = !on;
             di = (di + 1) % dash.size();
             left = dash[di];
             if (++dashes > kMaxDashes) {
-                // Give up dashing: the remainder is drawn solid from here.
+                // Give up dashing: the rest of the path is drawn solid from here.
                 Debug::LogWarning("stroke: dash pattern too fine for the path; drawn solid");
-                piece.Reset();
-                piece.Add(q, false);
-                for (size_t k = i + 1; k <= segs; ++k) piece.Add(pts[k % n], line.corner[k % n] != 0);
-                flush(dir);
+                emit(i, q, segs - 1, pts[segs % n], dir);
                 return;
             }
-            if (!on) piece.Reset();
         }
         left -= len - at;
-        if (on) piece.Add(b, line.corner[(i + 1) % n] != 0);
-        if (i + 1 == segs && on) flush(dir);
+        if (i + 1 == segs && on) emit(fromSeg, from, i, b, dir);
     }
 }

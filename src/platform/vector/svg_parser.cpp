@@ -464,29 +464,40 @@ private:
 
     static bool ConvexPolygon(const Contour& c) {
         if (!c.closed || c.segments.size() < 3) return false;
-        // The control polygon (all points in order) turning the same way everywhere contains a
-        // convex curve.
-        std::vector<Vector2> pts;
+        // The control polygon (all points in order) turning one way and sweeping round once
+        // contains a convex curve; the sweep shows as each coordinate of the edges changing
+        // sign at most twice.
+        thread_local std::vector<Vector2> pts;
+        pts.clear();
         for (const PathSegment& s : c.segments) {
-            pts.push_back(s.P0);
-            pts.push_back(s.P1);
-            pts.push_back(s.P2);
+            for (Vector2 p : {s.P0, s.P1, s.P2})
+                if (pts.empty() || !(pts.back() == p)) pts.push_back(p);
         }
-        int sign = 0;
-        double winding = 0;
+        while (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
         const size_t n = pts.size();
+        if (n < 3) return false;
+        int sign = 0, flips[2] = {0, 0};
+        float prev[2] = {0, 0}, first[2] = {0, 0};
         for (size_t i = 0; i < n; ++i) {
             const Vector2 a = pts[i], b = pts[(i + 1) % n], d = pts[(i + 2) % n];
             const Vector2 e1 = b - a, e2 = d - b;
             const double cross = double(e1.x) * e2.y - double(e1.y) * e2.x;
-            if (std::fabs(cross) < 1e-9) continue;
-            const int sg = cross > 0 ? 1 : -1;
-            if (sign == 0) sign = sg;
-            else if (sg != sign) return false;
-            winding += std::atan2(cross, double(e1.x) * e2.x + double(e1.y) * e2.y);
+            if (std::fabs(cross) > 1e-9) {
+                const int sg = cross > 0 ? 1 : -1;
+                if (sign == 0) sign = sg;
+                else if (sg != sign) return false;
+            }
+            const float comp[2] = {e1.x, e1.y};
+            for (int k = 0; k < 2; ++k) {
+                if (comp[k] == 0) continue;
+                if (prev[k] != 0 && (comp[k] > 0) != (prev[k] > 0)) ++flips[k];
+                if (first[k] == 0) first[k] = comp[k];
+                prev[k] = comp[k];
+            }
         }
-        // Turning through more than one full circle would be a star, not a convex shape.
-        return sign != 0 && std::fabs(winding) < 2 * M_PI + 1e-3;
+        for (int k = 0; k < 2; ++k)
+            if (prev[k] != 0 && first[k] != 0 && (prev[k] > 0) != (first[k] > 0)) ++flips[k];
+        return sign != 0 && flips[0] <= 2 && flips[1] <= 2;
     }
 
     void PathError(pugi::xml_node el, const char* attr, const SvgPathDataResult& r) {
@@ -556,8 +567,7 @@ private:
         if (shape->contours.empty()) return nullptr;  // nothing to draw, nothing to trace
 
         if (s.visible) {
-            Rect bbox = VectorGeometry::Bounds(shape->contours[0]);
-            shape->fill = MakeFill(s.fill, s, bbox, shape->fillTransform);
+            shape->fill = MakeFill(s.fill, s, shape->contours[0], shape->fillTransform);
             if (s.strokeWidth > 0) {
                 std::optional<Color> strokeColor = PaintColor(s.stroke, s);
                 if (strokeColor) {
@@ -648,11 +658,12 @@ private:
         return it == idMap_.end() ? pugi::xml_node() : it->second;
     }
 
-    std::shared_ptr<IFill> MakeFill(const SvgPaint& p, const Style& s, const Rect& bbox, Affine2D& fillTransform) {
+    std::shared_ptr<IFill> MakeFill(const SvgPaint& p, const Style& s, const Contour& outline, Affine2D& fillTransform) {
         if (p.kind == SvgPaint::Kind::Url) {
             auto it = idMap_.find(p.url);
             if (it != idMap_.end() && LocalName(it->second.name()) == "pattern") {
-                if (auto pf = MakePattern(it->second, bbox, fillTransform)) {
+                // Pattern units may be fractions of the shape's bounding box.
+                if (auto pf = MakePattern(it->second, VectorGeometry::Bounds(outline), fillTransform)) {
                     pf->opacity = s.fillOpacity;
                     pf->mode = s.fillRule;
                     return pf;

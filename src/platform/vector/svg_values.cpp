@@ -154,6 +154,41 @@ bool SvgScanner::Number(float& out) {
             p = q;
         }
     }
+    // Short plain decimals (nearly every number of a picture) are read here directly: up to 15
+    // digits fit a double exactly, and one division by an exact power of ten rounds correctly.
+    // Everything else goes through from_chars.
+    {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* q = start;
+        bool neg = false;
+        if (*q == '+' || *q == '-') neg = *q++ == '-';
+        uint64_t mant = 0;
+        int digits = 0, frac = 0;
+        bool dot = false, simple = true;
+        for (; q < p; ++q) {
+            if (*q == '.') {
+                dot = true;
+                continue;
+            }
+            if (!IsDigit(*q)) {
+                simple = false;  // an exponent
+                break;
+            }
+            if (digits == 0 && *q == '0' && !dot) continue;  // leading zeros
+            if (++digits > 15) {
+                simple = false;
+                break;
+            }
+            mant = mant * 10 + uint64_t(*q - '0');
+            if (dot) ++frac;
+        }
+        if (simple && digits <= 15) {
+            double v = double(mant) / kPow10[frac];
+            out = float(neg ? -v : v);
+            p_ = p;
+            return true;
+        }
+    }
     const char* numStart = (*start == '+') ? start + 1 : start;
     double value = 0;
     auto res = std::from_chars(numStart, p, value);

@@ -70,12 +70,46 @@ Mesh VectorSpriteBuilder::BuildMesh(const std::vector<Geometry>& geoms, float pp
     return mesh;
 }
 
+namespace {
+std::shared_ptr<Sprite> Finish(Mesh mesh, std::shared_ptr<Texture> texture, float ppu, VectorAlignment alignment,
+                               Vector2 customPivot);
+}  // namespace
+
 std::shared_ptr<Sprite> VectorSpriteBuilder::BuildSprite(const std::vector<Geometry>& geoms, float ppu,
                                                          VectorAlignment alignment, Vector2 customPivot,
                                                          uint16_t gradientResolution, bool flipYAxis) {
     if (geoms.empty()) return nullptr;
     std::shared_ptr<Texture> texture;
     Mesh mesh = BuildMesh(geoms, ppu, flipYAxis, &texture, gradientResolution);
+    return Finish(std::move(mesh), std::move(texture), ppu, alignment, customPivot);
+}
+
+std::shared_ptr<Sprite> VectorSpriteBuilder::BuildSprite(std::vector<Geometry>&& geoms, float ppu,
+                                                         VectorAlignment alignment, Vector2 customPivot,
+                                                         uint16_t gradientResolution, bool flipYAxis) {
+    if (geoms.size() != 1 || geoms[0].indices.empty())
+        return BuildSprite(static_cast<const std::vector<Geometry>&>(geoms), ppu, alignment, customPivot,
+                           gradientResolution, flipYAxis);
+    Geometry& g = geoms[0];
+    Mesh mesh;
+    const float inv = ppu > 0 ? 1.0f / ppu : 1.0f;
+    const float sy = flipYAxis ? -inv : inv;
+    for (Vector2& v : g.vertices) v = {v.x * inv, v.y * sy};
+    mesh.vertices = std::move(g.vertices);
+    mesh.colors.assign(mesh.vertices.size(), Color32(g.color));
+    mesh.indices = std::move(g.indices);
+    mesh.layers.push_back({0, uint32_t(mesh.indices.size()), false});
+    std::shared_ptr<Texture> texture;
+    if (g.texture && g.uvs.size() == mesh.vertices.size()) {
+        mesh.uvs = std::move(g.uvs);
+        texture = std::move(g.texture);
+    }
+    return Finish(std::move(mesh), std::move(texture), ppu, alignment, customPivot);
+}
+
+namespace {
+std::shared_ptr<Sprite> Finish(Mesh mesh, std::shared_ptr<Texture> texture, float ppu, VectorAlignment alignment,
+                               Vector2 customPivot) {
     if (alignment != VectorAlignment::SVGOrigin && !mesh.vertices.empty()) {
         const Rect b = mesh.Bounds();
         Vector2 f;  // pivot as a fraction of the bounds, from the bottom-left
@@ -97,6 +131,7 @@ std::shared_ptr<Sprite> VectorSpriteBuilder::BuildSprite(const std::vector<Geome
     }
     return Sprite::FromMesh(std::move(mesh), ppu, std::move(texture));
 }
+}  // namespace
 
 std::shared_ptr<Texture> VectorSpriteBuilder::RenderSpriteToTexture(const Sprite& sprite, int width, int height,
                                                                     int antiAliasing, bool expandEdges) {

@@ -39,6 +39,11 @@ public:
     static std::shared_ptr<Sprite> BuildSprite(const std::vector<Geometry>& geometries, float svgPixelsPerUnit,
                                                VectorAlignment alignment, Vector2 customPivot,
                                                uint16_t gradientResolution, bool flipYAxis);
+    /// The same, taking the geometries over: a lone geometry's arrays become the mesh's without
+    /// a copy (the path of every one-shape sprite).
+    static std::shared_ptr<Sprite> BuildSprite(std::vector<Geometry>&& geometries, float svgPixelsPerUnit,
+                                               VectorAlignment alignment, Vector2 customPivot,
+                                               uint16_t gradientResolution, bool flipYAxis);
     /// The mesh alone, vertices divided by `svgPixelsPerUnit` (y negated with `flipYAxis`).
     /// Pattern geometries get texture coordinates into `*texture` (made when needed).
     static Mesh BuildMesh(const std::vector<Geometry>& geometries, float svgPixelsPerUnit, bool flipYAxis,

@@ -108,10 +108,15 @@ void VectorTessellator::TessellateShape(const VectorShape& shape, const Affine2D
     if (shape.fill) {
         Geometry g;
         g.worldTransform = m;
-        std::vector<std::vector<Vector2>> polys;
-        polys.reserve(lines.size());
-        for (size_t i = 0; i < shape.contours.size(); ++i)
-            if (lines[i].points.size() >= 3) polys.push_back(lines[i].points);
+        thread_local std::vector<std::vector<Vector2>> polyPools[kMaxPatternDepth + 1];
+        std::vector<std::vector<Vector2>>& polys = polyPools[std::clamp(t_patternDepth, 0, kMaxPatternDepth)];
+        size_t used = 0;
+        for (size_t i = 0; i < shape.contours.size(); ++i) {
+            if (lines[i].points.size() < 3) continue;
+            if (polys.size() <= used) polys.emplace_back();
+            polys[used++].assign(lines[i].points.begin(), lines[i].points.end());
+        }
+        polys.resize(used);
         FillTessellator::Tessellate(polys, shape.fill->mode, g.vertices, g.indices);
         TransformInPlace(g.vertices, 0, m);
         if (!g.indices.empty()) {
