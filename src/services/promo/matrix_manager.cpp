@@ -125,6 +125,7 @@ Task<void> MatrixManager::PostRequest(std::string url, std::string type) {
     switch (res.result) {
         case WebResult::Success:
             downloadText_ = ToValidUtf8(res.body);
+            if (downloadText_ != res.body) Debug::LogError("icon list answer is not valid UTF-8: the bad bytes were replaced");
             Debug::LogError("DownloadText: " + downloadText_);
             AnalyzeJson();
             break;
