@@ -57,18 +57,26 @@ Task<std::string> OnLineConfig::GetCommonConfig() {
 
 Task<bool> OnLineConfig::InitCommonConfig() {
     Debug::Log("开始获取在线配置");
+    std::shared_ptr<bool> stillHere = alive;
     std::string text = co_await GetCommonConfig();
-    bool ok = AnalysisCommonConfig(text);
+    // From here on `this` may be gone; only the answer is used.
+    std::vector<CommonConfigData> entries;
+    bool ok = ReadEntries(text, entries);
+    if (ok && *stillHere) commonConfigDatas = entries;
     if (ok) {
         Debug::Log("获取在线配置成功！");
-        LoadServerConfig();
+        ApplyEntries(entries);
     } else {
         Debug::LogError("获取在线配置失败，使用本地配置！");
     }
     co_return ok;
 }
 
-bool OnLineConfig::AnalysisCommonConfig(const std::string& result) {
+bool OnLineConfig::AnalysisCommonConfig(const std::string& result) { return ReadEntries(result, commonConfigDatas); }
+
+void OnLineConfig::LoadServerConfig() { ApplyEntries(commonConfigDatas); }
+
+bool OnLineConfig::ReadEntries(const std::string& result, std::vector<CommonConfigData>& out) {
     if (result.empty()) return false;
     std::string error;
     auto json = ParseJson(result, &error);
@@ -110,13 +118,13 @@ bool OnLineConfig::AnalysisCommonConfig(const std::string& result) {
         Debug::LogError("配置解析失败，请检查配置格式");
         return false;
     }
-    commonConfigDatas = std::move(entries);
+    out = std::move(entries);
     return true;
 }
 
-void OnLineConfig::LoadServerConfig() {
+void OnLineConfig::ApplyEntries(const std::vector<CommonConfigData>& list) {
     std::string globalKey = std::to_string(CurrentBundleVersion::bunldeVersionCode()) + ".global";
-    for (const CommonConfigData& entry : commonConfigDatas) {
+    for (const CommonConfigData& entry : list) {
         if (entry.configKey == globalKey) {
             AdsController::SetInsertConfigDatas(UtilityTool::StringToStringList(entry.configValue, ','));
         } else if (entry.configKey == "insert_unlock_level") {

@@ -6,6 +6,7 @@
 // and after a failed fetch, the built-in defaults stay in force; nothing is stored.
 //
 // Answer: {"code": 200 or "200", "data": [{"configKey": "...", "configValue": "..."}, ...]}.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,15 @@ public:
     bool AnalysisCommonConfig(const std::string& result);
     void LoadServerConfig();
 
+    /// The reading and applying steps on their own: a fetch may end after its component is
+    /// gone (a scene switch), and its answer still counts.
+    static bool ReadEntries(const std::string& result, std::vector<CommonConfigData>& out);
+    static void ApplyEntries(const std::vector<CommonConfigData>& entries);
+
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override { *alive = false; }
     void LoadLocalConfig() {}
 
 private:
@@ -49,4 +56,5 @@ private:
     std::string releaseUrl;  // the address pattern, "{0}" = project id + "/" + version code
     std::string url;         // the address in use; "" without a configured host
     std::vector<CommonConfigData> commonConfigDatas;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/web/test_servers.h"
 #include "services/ads/ads_controller.h"
@@ -167,6 +168,19 @@ TEST_F(OnLineConfigTest, StartingTheComponentFetchesOnce) {
     EXPECT_TRUE(PumpUntil([&] { return evaluate == 9; }));
     std::lock_guard lock(mutex);
     EXPECT_EQ(requests, 1);
+}
+
+TEST_F(OnLineConfigTest, AnAnswerAfterTheComponentIsGoneStillCounts) {
+    {
+        std::lock_guard lock(mutex);
+        answer = R"({"code":200,"data":[{"configKey":"evaluate","configValue":"4"}]})";
+    }
+    OnLineConfig* config = Make();
+    Task<bool> fetch = config->InitCommonConfig();
+    GameObject::Destroy(config->gameObject());
+    Engine::Instance().FlushDestroyed();  // a scene switch destroys it while the request is out
+    EXPECT_TRUE(RunToEnd(fetch));
+    EXPECT_EQ(evaluate, 4);
 }
 
 }  // namespace
