@@ -88,8 +88,6 @@ PictureInfo PictureCheck::Check(const std::string& path, const std::string& show
     for (const auto& [id, shape] : GroupShapes(scene, "zs"))
         if (shape->fill) extraFillIds.push_back(id);
     auto idOf = [](const std::vector<std::string>& ids, size_t i) { return i < ids.size() ? ids[i] : std::string(); };
-    info.regionIds = regionIds;
-    info.regionIds.resize(fills.size());
 
     if (scene.nodeIds.find("pt") == scene.nodeIds.end()) report("the picture has no \"pt\" group");
     if (strokes.empty()) report("the \"pt\" group has no stroke to trace (an element with a stroke and no fill)");

@@ -13,8 +13,6 @@ struct PictureInfo {
     int strokes = 0;
     int regions = 0;
     int fillPaths = 0;
-    /// Element ids of the regions in fill order ("" for an element without id).
-    std::vector<std::string> regionIds;
 };
 
 class PictureCheck final {
