@@ -49,6 +49,24 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             ok = value(o.screenshotPath);
         } else if (a == "--assets") {
             ok = value(o.assetsDir);
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--svg") {
+            ok = number(99999999, [&](int v) { o.svgId = v; });
+        } else if (a == "--svg-file") {
+            ok = value(o.svgFile);
+        } else if (a == "--frames-dir") {
+            ok = value(o.framesDir);
+        } else if (a == "--fill") {
+            ok = value(o.fill);
+            if (ok && o.fill != "hand" && o.fill != "auto") {
+                out.error = FormatIndexed("--fill is \"hand\" or \"auto\", not \"{0}\"", o.fill);
+                ok = false;
+            }
+        } else if (a == "--continue") {
+            o.drawContinue = true;
         } else if (a == "--width") {
             ok = number(16384, [&](int v) { o.width = v; });
         } else if (a == "--height") {
@@ -64,5 +82,7 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
 
 std::string AppUsage() {
     return "usage: drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]\n"
-           "                [--width W] [--height H]\n";
+           "                [--width W] [--height H] [--demo]\n"
+           "                [--autoplay] [--svg ID | --svg-file PATH] [--frames-dir DIR]\n"
+           "                [--fill hand|auto] [--continue]\n";
 }

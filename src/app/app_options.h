@@ -20,6 +20,20 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool help = false;
+    /// The small demo scene instead of the game.
+    bool demo = false;
+    /// A robot plays the level (see Autoplay); the exit code says whether it finished.
+    bool autoplay = false;
+    /// Play this picture of the data folder instead of the album's level.
+    std::optional<int> svgId;
+    /// Play this SVG file from anywhere.
+    std::string svgFile;
+    /// With autoplay: a PNG of every few frames into this folder.
+    std::string framesDir;
+    /// Fill mode: "hand" (rub with the brush) or "auto" (hold to follow the fill path).
+    std::string fill = "hand";
+    /// Strokes may be drawn on past their end.
+    bool drawContinue = false;
 };
 
 struct ParsedOptions {

@@ -16,6 +16,8 @@ void UninstallQuitOnEscape();
 
 /// The frames a headless run draws when it is not told how many (two seconds at 60 fps).
 inline constexpr int kDefaultHeadlessFrames = 120;
+/// The frames an autoplay run may take at most (a quarter of an hour at 60 fps).
+inline constexpr int kAutoplayFrameLimit = 60 * 60 * 15;
 
 /// Sets up the chosen platform, loads `firstScene`, runs frames until the window closes,
 /// Escape is pressed or `options.frames` have run, writes the screenshot if asked, and tears

@@ -1,9 +1,25 @@
 #include "app/app_scenes.h"
 
 #include "app/demo_scene.h"
+#include "app/game_scene.h"
+#include "drawing/file_io.h"
 #include "platform/engine/scene.h"
 
-std::string RegisterAppScenes() {
+std::string RegisterAppScenes(const AppOptions& options) {
     SceneManager::RegisterScene(kDemoSceneName, BuildDemoScene);
-    return kDemoSceneName;
+    if (options.demo) return kDemoSceneName;
+    GameSceneOptions game;
+    game.fillType = options.fill == "auto" ? FillType::自动涂色 : FillType::手动涂色;
+    game.drawContinue = options.drawContinue;
+    game.svgId = options.svgId;
+    if (!options.svgFile.empty()) {
+        // A picture from outside the data folder plays under the id 0, which no level uses.
+        FileIO::SetPictureOverride("0", options.svgFile);
+        game.svgId = 0;
+    }
+    game.autoplay = options.autoplay;
+    game.headless = options.headless;
+    game.screenshotPath = options.autoplay ? options.screenshotPath : "";
+    game.framesDir = options.framesDir;
+    return RegisterGameScenes(game);
 }

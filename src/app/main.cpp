@@ -7,6 +7,9 @@
 #include "app/app_options.h"
 #include "app/app_platform.h"
 #include "app/app_scenes.h"
+#include "app/autoplay.h"
+#include "app/service_links.h"
+#include "services/sdk/sdk_manager.h"
 #include "platform/engine/paths.h"
 #include "platform/render/sprite_resources.h"
 
@@ -25,7 +28,17 @@ int main(int argc, char** argv) {
     if (!options.headless && !DisplayAvailable()) {
         std::cout << "No display found: running headless." << std::endl;
         options.headless = true;
+        // Without a screen nobody can play: let the robot play a level unless told otherwise.
+        if (!options.demo && !options.frames) options.autoplay = true;
     }
+    // A robot run goes on until the level is finished (or its time limit).
+    if (options.autoplay && !options.frames) options.frames = kAutoplayFrameLimit;
     SpriteResources::Register();
-    return RunOnPlatform(options, RegisterAppScenes());
+    // Before the first scene: the services read the game through these links, and the SDK
+    // start-up installs the identifiers and starts the event-tracking bridge.
+    WireServiceLinks();
+    if (!options.demo) SDKManager::InitSDK();
+    int code = RunOnPlatform(options, RegisterAppScenes(options));
+    if (options.autoplay && code == 0) code = Autoplay::result;
+    return code;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include "platform/core/string_format.h"
@@ -16,8 +17,19 @@
 namespace {
 std::string RelativePath(const std::string& fileName) { return "SvgFiles/" + fileName + ".svg"; }
 
+// Pictures a developer asked for from outside the data folder, by the name the game asks for.
+std::map<std::string, std::string>& Overrides() {
+    static std::map<std::string, std::string> overrides;
+    return overrides;
+}
+
 // The file's bytes; throws when the name would leave the data folder or the file cannot be read.
 std::string ReadPicture(const std::string& fileName) {
+    if (auto it = Overrides().find(fileName); it != Overrides().end()) {
+        std::ifstream in(it->second, std::ios::binary);
+        if (!in) throw std::runtime_error(FormatIndexed("cannot open {0}", it->second));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     const std::string relative = RelativePath(fileName);
     // The name ends up in a path: one that climbs out of the data folder is refused.
     if (!Resources::IsSafeRelativePath(relative))
@@ -30,6 +42,13 @@ std::string ReadPicture(const std::string& fileName) {
     return text;
 }
 }  // namespace
+
+void FileIO::SetPictureOverride(const std::string& fileName, const std::string& path) {
+    if (path.empty())
+        Overrides().erase(fileName);
+    else
+        Overrides()[fileName] = path;
+}
 
 std::string FileIO::GetSvgStreamingAssetsPath(const std::string& fileName) {
     return (std::filesystem::path(Paths::DataFolder()) / "SvgFiles" / (fileName + ".svg")).string();

@@ -15,6 +15,9 @@ class FileIO final {
 public:
     /// The data folder's path joined with "SvgFiles" and `fileName` + ".svg".
     static std::string GetSvgStreamingAssetsPath(const std::string& fileName);
+    /// Development: the picture named `fileName` is read from `path` (any file the developer
+    /// names on the command line) instead of the data folder; an empty path removes it.
+    static void SetPictureOverride(const std::string& fileName, const std::string& path);
     /// Reads and parses the picture; fails with std::runtime_error for a file that cannot be
     /// read (or a name that would leave the data folder) and SvgParseError for text the parser
     /// rejects (the message names the file, line and column).

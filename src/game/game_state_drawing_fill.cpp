@@ -20,6 +20,8 @@ namespace {
 GamingPanel* Panel() { return UIManager::instance ? UIManager::instance->gamingPanel : nullptr; }
 SoundManager* Sound() { return SoundManager::instance; }
 void ShowNextFillButton() {
+    GameStateManager* m = GameStateManager::instance;
+    if (m && m->drawingFillState->finishing) return;
     if (GamingPanel* p = Panel()) p->ShowNextFillButton();
 }
 Vector2 PointerPosition() {
@@ -40,6 +42,7 @@ Vector2Int GameStateDrawingFill::WorldToTexturePixel(Vector2 world, int width, i
 }
 
 void GameStateDrawingFill::EnterState() {
+    finishing = false;
     fillType = GameConfig::Instance()->fillType;
     game = GameStateManager::instance;
     if (GamingPanel* p = Panel()) p->StartFill(this);
@@ -173,7 +176,11 @@ Vector2 GameStateDrawingFill::GetFillCompletedEffectPos(Vector2 pos) const {
     return pos + Pencil::instance->GetWorldLocalDifference();
 }
 
-void GameStateDrawingFill::FinishFill() { (void)FinishFillAsync(); }
+void GameStateDrawingFill::FinishFill() {
+    if (finishing) return;
+    finishing = true;
+    (void)FinishFillAsync();
+}
 
 Task<void> GameStateDrawingFill::FinishFillAsync() {
     NativeController::PlayVibrate(VibrateType::Short);

@@ -46,6 +46,9 @@ public:
     std::shared_ptr<Texture> drawTexture;
     FillType fillType = FillType::手动涂色;
     std::list<TextureFiller> textureFillers;
+    /// The region has been ended and the state is about to be left: a second next-fill press
+    /// (the button comes back while late stamps still grow) must not end the next region.
+    bool finishing = false;
 
 private:
     Task<void> FinishFillAsync();

@@ -5,6 +5,7 @@
 #include "game/game_control.h"
 #include "game/gaming_panel.h"
 #include "game/touch_control.h"
+#include "platform/core/log.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
 
@@ -52,8 +53,18 @@ void GameStateManager::FixedUpdate() {
     GameControl* control = GameControl::instance;
     if (!control || !control->drawingZone || !control->drawingZone->Inited()) return;
     if (!currentState) {
-        currentState = waitingDrawLineState.get();
-        currentState->EnterState();
+        const GameStageInfo& gs = control->gameStageInfo;
+        if (gs.InStrokeStage()) {
+            currentState = waitingDrawLineState.get();
+            currentState->EnterState();
+        } else {
+            // A picture without strokes starts with its colours; one with nothing to do at all
+            // is finished at once. (Only such pictures get here outside the stroke stage.)
+            Debug::LogWarning("The picture has no stroke to trace" +
+                              std::string(gs.FinishedDrawing() ? " and no region to colour" : ""));
+            control->drawingZone->ShowOtherShapes();
+            SwitchState(gs.FinishedDrawing() ? static_cast<GameBaseState*>(finishedState.get()) : selectColorState.get());
+        }
     }
     currentState->UpdateState();
 }

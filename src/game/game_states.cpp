@@ -51,7 +51,9 @@ void GameStateDrawingLine::PauseDrawing(GameStateManager* g) {
         g->SwitchState(g->waitingDrawLineState.get());
         return;
     }
-    g->SwitchState(g->selectColorState.get());
+    // A picture without regions is finished with its last stroke.
+    g->SwitchState(info.fillShapesCount > 0 ? static_cast<GameBaseState*>(g->selectColorState.get())
+                                            : g->finishedState.get());
     GameControl::instance->drawingZone->ShowOtherShapes();
     IBuriedPoint::UploadActivityCompleteEvent("0");
 }

@@ -40,7 +40,7 @@ std::filesystem::path OutDir() {
 TEST(DrawgameTest, HeadlessRunWritesTheSameScreenshotEveryTime) {
     auto a = OutDir() / "headless_a.png", b = OutDir() / "headless_b.png", c = OutDir() / "headless_c.png";
     for (auto& p : {a, b, c}) std::filesystem::remove(p);
-    const std::string flags = " --headless --width 135 --height 240 --screenshot ";
+    const std::string flags = " --demo --headless --width 135 --height 240 --screenshot ";
     ASSERT_EQ(RunCommand(Game() + flags + a.string() + " --frames 12").exitCode, 0);
     ASSERT_EQ(RunCommand(Game() + flags + b.string() + " --frames 12").exitCode, 0);
     ASSERT_EQ(RunCommand(Game() + flags + c.string() + " --frames 30").exitCode, 0);

@@ -160,7 +160,7 @@ void RenderSystem::RenderFrame() {
         if (s.x != Screen::width() || s.y != Screen::height()) Screen::SetSize(s.x, s.y);
     }
     BuildFrame(frame_);
-    if (device_) device_->Render(frame_);
+    if (device_ && paintFrames_) device_->Render(frame_);
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {

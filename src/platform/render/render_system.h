@@ -54,6 +54,10 @@ public:
     void BuildFrame(DrawList& list);
     /// Builds and paints one frame (what the Render hook does).
     void RenderFrame();
+    /// With false, frames are still built each frame but the device paints none of them, so a
+    /// headless robot run only pays for the frames it looks at. On by default.
+    void SetPaintFrames(bool paint) { paintFrames_ = paint; }
+    bool paintFrames() const { return paintFrames_; }
     /// The list painted last (kept until the next frame).
     const DrawList& lastFrame() const { return frame_; }
 
@@ -81,6 +85,7 @@ private:
     std::vector<Provider> providers_;
     int nextHandle_ = 1;
     int hook_ = 0;
+    bool paintFrames_ = true;
     DrawList frame_;
     // Scratch of the world pass, kept so that a steady scene allocates nothing per frame.
     // Object -> its live renderer, or null when it holds several (then found by a search).

@@ -1,0 +1,67 @@
+#pragma once
+// A player robot for headless runs and end-to-end tests. It plays through the pointer the way a
+// person would: it presses and holds to trace (letting go early once, to resume the stroke),
+// taps a colour button, then rubs over the region and taps the next-fill button (hand fill) or
+// holds the finger down (auto fill). It reads the game's state to decide, never changes it.
+//
+// When the level is finished it checks that every region shows the colour that was picked,
+// writes the screenshot and asks the engine to quit; `exitCode` is 0 only for a finished level
+// whose colours all match.
+#include <string>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/core/vector2.h"
+#include "platform/engine/component.h"
+#include "platform/engine/task.h"
+
+class GameObject;
+
+class Autoplay final : public Component {
+public:
+    /// Game-time budget for one level before the robot gives up.
+    float timeLimitSeconds = 900;
+    std::string screenshotPath;
+    std::string framesDir;
+    int frameEvery = 6;
+    /// Open the picture set in GameConfig at once (as the debug panel does) instead of playing
+    /// from the album screen.
+    bool loadChosenPicture = false;
+    /// In a window every frame is painted; headless, only the frames that are saved.
+    bool paintEveryFrame = true;
+
+    int exitCode = 1;
+    /// The last robot's verdict, read by main() after the run: 0 finished and checked.
+    static inline int result = 1;
+    bool done = false;
+    std::vector<Color> picked;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    enum class Phase { Idle, Drawing, Choosing, Filling, Finishing };
+    void Press(Vector2 screen);
+    void MoveTo(Vector2 screen);
+    void Release();
+    void Click(GameObject* target);
+    void DriveDrawing();
+    void DriveChoosing();
+    void DriveHandFill();
+    void DriveAutoFill();
+    void Finish();
+    bool VerifyColors(std::string& report) const;
+    Vector2 Centre() const;
+
+    bool down_ = false;
+    Vector2 pointer_;
+    int clickFrames_ = 0;        // frames left before a pending click's release
+    int waitFrames_ = 0;         // frames to stay still
+    int strokeSeen_ = -1;        // stroke index last handled
+    bool releasedEarly_ = false; // the one early release has been made
+    int regionSeen_ = -1;
+    float finishTimer_ = 0;
+    int frameNumber_ = 0;
+    Task<bool> load_;
+};
