@@ -283,7 +283,9 @@ void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, 
         const double len = Vector2::Distance(a, b);
         const Vector2 dir = (b - a) * float(1.0 / len);
         double at = 0;
-        while (len - at > left) {
+        // ">=": a dash that ends exactly at a vertex (or a zero-length dash exactly at the end of
+        // the path) is cut here rather than on the next segment, which may not exist.
+        while (len - at >= left) {
             at += left;
             const Vector2 q = a + (b - a) * float(at / len);
             if (on) emit(fromSeg, from, i, q, dir);

@@ -153,6 +153,7 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
         s.SkipWsp();
         if (s.AtEnd()) break;
         char c = s.Peek();
+        const size_t commandOffset = s.Offset();
         if (IsCommand(c)) {
             cmd = c;
             s.Advance();
@@ -168,6 +169,7 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
         }
         if (prevCmd == 0 && cmd != 'M' && cmd != 'm') {
             fail("the path data must start with a move-to");
+            result.errorOffset = commandOffset;
             break;
         }
         const bool rel = cmd >= 'a' && cmd <= 'z';

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cfloat>
 #include <cstring>
 
 #include "platform/core/math.h"
@@ -193,7 +194,7 @@ bool SvgScanner::Number(float& out) {
     double value = 0;
     auto res = std::from_chars(numStart, p, value);
     if (res.ec != std::errc() || res.ptr != p) return false;
-    if (!std::isfinite(value) || std::fabs(value) > 3.0e38) return false;
+    if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX)) return false;
     out = float(value);
     p_ = p;
     return true;
@@ -251,7 +252,7 @@ bool SvgValues::ResolveLength(float v, std::string_view unit, SvgLengthAxis axis
     else if (EqualsIgnoreCase(unit, "em")) r = double(v) * ctx.fontSize;
     else if (EqualsIgnoreCase(unit, "ex")) r = double(v) * ctx.fontSize / 2.0;
     else return false;
-    if (!std::isfinite(r) || std::fabs(r) > 3.0e38) return false;
+    if (!std::isfinite(r) || std::fabs(r) > double(FLT_MAX)) return false;
     out = float(r);
     return true;
 }
