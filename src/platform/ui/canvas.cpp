@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
@@ -22,7 +23,7 @@ float Canvas::scaleFactor() const {
 
 Vector2 Canvas::size() const { return {kReferenceWidth, float(Screen::height()) / scaleFactor()}; }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
@@ -68,8 +69,11 @@ std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
 }
 
 Canvas* Canvas::RootCanvasOf(const Component* c) {
+    // Every text asks this when it measures; comparing type records by address (one binary)
+    // is much cheaper than a cast.
     Canvas* found = nullptr;
     for (Transform* t = c ? c->transform() : nullptr; t; t = t->parent())
-        if (auto* canvas = t->gameObject()->GetComponent<Canvas>()) found = canvas;
+        for (const auto& comp : t->gameObject()->components())
+            if (&typeid(*comp) == &typeid(Canvas)) found = static_cast<Canvas*>(comp.get());
     return found;
 }

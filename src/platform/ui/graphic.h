@@ -6,7 +6,9 @@
 // Colour: `color` is the element's own colour (what the game sets and tweens). Selectables add
 // a transient `tintColor` (pressed, disabled) that multiplies it when drawn, without touching
 // `color`. Canvas groups above multiply the alpha.
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/affine2d.h"
 #include "platform/core/color.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/layout.h"
 
 class Canvas;
+class GameObject;
 class DrawList;
 class RectTransform;
 struct Mesh;
@@ -27,6 +30,8 @@ struct UIDrawContext {
     float groupAlpha = 1.0f;
     std::optional<PixelRect> clip;
     float canvasScale = 1.0f;
+    /// The graphic's local frame -> screen pixels.
+    Affine2D toScreen;
 
     /// Adds `mesh` (in the graphic's local frame) with the given texture and colour.
     void Add(const Mesh* mesh, const Texture* texture, const Affine2D& toScreen, Color tint) const;
@@ -43,11 +48,24 @@ public:
     /// The colour drawn, before canvas groups: color x tintColor.
     Color drawColor() const { return color * tintColor; }
 
-    /// Adds this graphic's items to the frame.
+    /// Adds this graphic's items to the frame (`ctx.toScreen` maps its local frame).
     virtual void Populate(const UIDrawContext& ctx) = 0;
-    /// Whether the screen point hits this graphic (default: inside its rectangle).
-    virtual bool HitTest(Vector2 screenPoint) const;
+    /// Whether the screen point hits this graphic, given its local-to-screen map (default:
+    /// inside its rectangle).
+    virtual bool HitTest(Vector2 screenPoint, const Affine2D& localToScreen) const;
+
+    /// The live graphics on `object` in the order of its components (null when none): a cheap
+    /// lookup the UI makes for every element every frame.
+    static const std::vector<Graphic*>* LiveGraphicsOn(const GameObject* object);
 
 protected:
+    /// Subclasses that override these call them: they make the graphic known to the UI.
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    mutable RectTransform* rect_ = nullptr;
+    mutable uint64_t rectGeneration_ = 0;
+    const GameObject* registeredOn_ = nullptr;
 };

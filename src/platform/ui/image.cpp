@@ -86,7 +86,7 @@ void Image::Populate(const UIDrawContext& ctx) {
     if (!rt) return;
     Rect r = DrawRect();
     if (r.width == 0 || r.height == 0) return;
-    Affine2D toScreen = rt->localToScreenMatrix();
+    const Affine2D& toScreen = ctx.toScreen;
     float amount = Mathf::Clamp01(fillAmount);
     bool filled = type == Type::Filled;
     if (filled && amount <= 0) return;

@@ -43,41 +43,9 @@ float Combined(const RectTransform* rect, Property p, RectAxis axis, float fallb
     return value;
 }
 
-// Active objects with a rectangle under `root`, parents before children.
-void Collect(RectTransform* rect, std::vector<RectTransform*>& out) {
-    GameObject* g = rect->gameObject();
-    if (!g->activeInHierarchy()) return;
-    out.push_back(rect);
-    Transform* t = g->transform();
-    for (int i = 0; i < t->childCount(); ++i) {
-        GameObject* child = t->GetChild(i)->gameObject();
-        if (!child->activeSelf()) continue;
-        if (auto* r = child->GetComponent<RectTransform>()) Collect(r, out);
-    }
-}
-
-template <class F>
-void ForEachElement(RectTransform* rect, F&& f) {
-    for (const auto& c : rect->gameObject()->components())
-        if (c->isActiveAndEnabled())
-            if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) f(e);
-}
-
-// Fitters of an object first, then its groups: a group places its children inside the size
-// the fitter has just given it.
-template <class F>
-void ForEachController(RectTransform* rect, F&& f) {
-    std::vector<ILayoutController*> groups;
-    for (const auto& c : rect->gameObject()->components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        auto* lc = dynamic_cast<ILayoutController*>(c.get());
-        if (!lc) continue;
-        if (lc->controlsSelf())
-            f(lc);
-        else
-            groups.push_back(lc);
-    }
-    for (auto* g : groups) f(g);
+std::vector<Component*>& Controllers() {
+    static auto* live = new std::vector<Component*>();
+    return *live;
 }
 
 }  // namespace
@@ -115,15 +83,43 @@ void ContentSizeFitter::SetLayoutVertical() {
     rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, size);
 }
 
+void ContentSizeFitter::OnEnable() { LayoutRebuilder::RegisterController(this); }
+void ContentSizeFitter::OnDisable() { LayoutRebuilder::UnregisterController(this); }
+
+void LayoutRebuilder::RegisterController(Component* controller) { Controllers().push_back(controller); }
+
+void LayoutRebuilder::UnregisterController(Component* controller) { std::erase(Controllers(), controller); }
+
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
-    if (!root) return;
-    std::vector<RectTransform*> nodes;
-    Collect(root, nodes);
-    // Reverse pre-order visits children before their parents.
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        ForEachElement(*it, [](ILayoutElement* e) { e->CalculateLayoutInputHorizontal(); });
-    for (RectTransform* r : nodes) ForEachController(r, [](ILayoutController* c) { c->SetLayoutHorizontal(); });
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        ForEachElement(*it, [](ILayoutElement* e) { e->CalculateLayoutInputVertical(); });
-    for (RectTransform* r : nodes) ForEachController(r, [](ILayoutController* c) { c->SetLayoutVertical(); });
+    if (!root || Controllers().empty()) return;
+    struct Entry {
+        ILayoutController* controller;
+        ILayoutElement* element;  // the controller's own layout input (groups), or null
+        int depth;
+        bool self;
+    };
+    std::vector<Entry> entries;
+    const Transform* top = root->transform();
+    for (Component* c : Controllers()) {
+        if (!c->isActiveAndEnabled() || !c->transform()->IsChildOf(top)) continue;
+        int depth = 0;
+        for (const Transform* t = c->transform(); t != top; t = t->parent()) ++depth;
+        auto* lc = dynamic_cast<ILayoutController*>(c);
+        if (!lc) continue;
+        entries.push_back({lc, dynamic_cast<ILayoutElement*>(c), depth, lc->controlsSelf()});
+    }
+    if (entries.empty()) return;
+    // Parents before children; on one object its fitters before its groups, so a group lays
+    // out inside the size the fitter has just given it.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.self && !b.self;
+    });
+    // Children report before their parents read them.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->element) it->element->CalculateLayoutInputHorizontal();
+    for (const Entry& e : entries) e.controller->SetLayoutHorizontal();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->element) it->element->CalculateLayoutInputVertical();
+    for (const Entry& e : entries) e.controller->SetLayoutVertical();
 }

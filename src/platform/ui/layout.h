@@ -67,6 +67,10 @@ public:
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
     bool controlsSelf() const override { return true; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class LayoutUtility final {
@@ -82,4 +86,10 @@ class LayoutRebuilder final {
 public:
     /// Runs the whole layout pass for `root` and everything below it.
     static void ForceRebuildLayoutImmediate(RectTransform* root);
+
+    /// Layout controllers (fitters, groups) are known while they are live; the pass visits
+    /// only them, so a UI without automatic layout costs nothing here. `controller` must also
+    /// be an ILayoutController.
+    static void RegisterController(Component* controller);
+    static void UnregisterController(Component* controller);
 };

@@ -34,7 +34,9 @@ public:
     float flexibleHeight() const override { return totalFlexible_[1]; }
 
 protected:
-    RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+    void OnEnable() override { LayoutRebuilder::RegisterController(this); }
+    void OnDisable() override { LayoutRebuilder::UnregisterController(this); }
+    RectTransform* rectTransform() const { return RectTransform::Of(gameObject()); }
     /// The children that take part, in sibling order (found by CalculateLayoutInputHorizontal).
     const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);

@@ -62,6 +62,7 @@ void ParticleBurst::Play() {
 void ParticleBurst::Clear() { particles_.clear(); }
 
 void ParticleBurst::OnEnable() {
+    Graphic::OnEnable();
     if (playOnEnable) Play();
 }
 
@@ -110,5 +111,5 @@ void ParticleBurst::Populate(const UIDrawContext& ctx) {
         m.layers.push_back({uint32_t(m.indices.size()), 6, false});
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base0 + i);
     }
-    ctx.Add(&m, texture, rt->localToScreenMatrix(), Color::white());
+    ctx.Add(&m, texture, ctx.toScreen, Color::white());
 }

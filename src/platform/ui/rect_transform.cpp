@@ -1,13 +1,40 @@
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 
+namespace {
+// Starts at 1 so that a fresh cache (generation 0) never matches.
+uint64_t g_generation = 1;
+}  // namespace
+
+RectTransform::RectTransform() { ++g_generation; }
+RectTransform::~RectTransform() { ++g_generation; }
+uint64_t RectTransform::generation() { return g_generation; }
+
+RectTransform* RectTransform::Of(const GameObject* object) {
+    if (!object) return nullptr;
+    // The class is final, so its exact type identifies it. Comparing the type records by
+    // address is far cheaper than a cast (or than comparing type names); it holds because the
+    // game links into one binary, and the cast below covers a build where it would not.
+    const std::type_info* mine = &typeid(RectTransform);
+    for (const auto& c : object->components())
+        if (&typeid(*c) == mine) return c->IsDestroying() ? nullptr : static_cast<RectTransform*>(c.get());
+    return object->GetComponent<RectTransform>();
+}
+
 RectTransform* RectTransform::parentRect() const {
-    Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    const Transform* p = transform()->parent();
+    // A parent's rectangle only changes with a new parent or when rectangles come and go.
+    if (p != cachedParent_ || cachedGeneration_ != g_generation) {
+        cachedParent_ = p;
+        cachedParentRect_ = p ? Of(p->gameObject()) : nullptr;
+        cachedGeneration_ = g_generation;
+    }
+    return cachedParentRect_;
 }
 
 Vector2 RectTransform::size() const {

@@ -20,16 +20,28 @@
 //
 // An element whose parent has no RectTransform treats the parent as a zero-sized rectangle at
 // its origin. A root element (the canvas's own rectangle) has the size `sizeDelta`.
+#include <cstdint>
+
 #include "platform/core/affine2d.h"
 #include "platform/core/rect.h"
 #include "platform/core/vector2.h"
 #include "platform/engine/component.h"
+
+class GameObject;
+class Transform;
 
 enum class RectAxis { Horizontal = 0, Vertical = 1 };
 enum class RectEdge { Left, Right, Top, Bottom };
 
 class RectTransform final : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
+    /// The RectTransform of `object`, or null (a cheap lookup: the UI asks it for every element
+    /// every frame).
+    static RectTransform* Of(const GameObject* object);
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -73,8 +85,15 @@ public:
     /// hit tests and drawing.
     void Sync() const;
 
+    /// Changes whenever a RectTransform is made or destroyed; cached lookups compare it.
+    static uint64_t generation();
+
 private:
     Vector2 AnchorReference() const;
+
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable RectTransform* cachedParentRect_ = nullptr;
+    mutable uint64_t cachedGeneration_ = 0;
 
     // What Sync last wrote into the Transform's local (x, y). A new element counts as written at
     // (0, 0), so one placed only by anchors lands on them, and one whose Transform was moved

@@ -24,6 +24,7 @@ void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     codepoints_ = DecodeUtf8(text_);
+    ++textVersion_;
 }
 
 Font& Text::UsedFont() const { return font ? *font : *Font::Default(); }
@@ -130,7 +131,7 @@ float Text::BlockWidthUnits(const Layout& l) const {
 
 Text::Key Text::CurrentKey() const {
     Key k;
-    k.text = text_;
+    k.textVersion = textVersion_;
     k.font = &UsedFont();
     k.fontSize = fontSize;
     RectTransform* rt = rectTransform();
@@ -287,7 +288,7 @@ void Text::Populate(const UIDrawContext& ctx) {
     bool changed = !haveLayout_ || !(CurrentKey() == key_);
     const Layout& l = CurrentLayout();
     if (changed || meshes_.empty() || !(rt->rect() == meshRect_)) RebuildMeshes(l);
-    Affine2D toScreen = rt->localToScreenMatrix();
+    const Affine2D& toScreen = ctx.toScreen;
     Color c = drawColor();
     for (const PageMesh& m : meshes_) ctx.Add(&m.mesh, m.texture, toScreen, c);
 }

@@ -69,7 +69,7 @@ private:
         float ascent = 0, descent = 0, lineHeight = 0;
     };
     struct Key {
-        std::string text;
+        uint64_t textVersion = 0;
         const Font* font = nullptr;
         float fontSize = 0, width = 0, height = 0, lineSpacing = 0, scale = 0;
         int alignment = 0, hwrap = 0, vwrap = 0;
@@ -90,6 +90,7 @@ private:
 
     std::string text_;
     std::vector<uint32_t> codepoints_;
+    uint64_t textVersion_ = 1;
 
     mutable Key key_;
     mutable bool haveLayout_ = false;

@@ -24,10 +24,11 @@ public:
 
     /// Layout of every root canvas for the current screen.
     void UpdateLayout();
-    /// Adds every root canvas to the frame.
+    /// Adds every root canvas to the frame, as laid out by the last UpdateLayout.
     void Draw(DrawList& list);
     /// The object of the topmost graphic that is a raycast target at `screen` (pixels, origin
-    /// bottom-left), honouring canvas groups and masks; null when none.
+    /// bottom-left), honouring canvas groups and masks, as laid out by the last UpdateLayout;
+    /// null when none.
     GameObject* Raycast(Vector2 screen) const;
 
     /// Called by canvases when they become live: installs the hooks, and re-adds the render
