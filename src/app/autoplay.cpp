@@ -157,11 +157,14 @@ void Autoplay::DriveChoosing() {
     Release();
     GamingPanel* panel = Panel();
     if (!panel || !panel->IsColorSelectShowing()) return;
-    // Pick the region's own colour when it is offered, otherwise the first button.
+    // Like a player with a taste of their own: the region's own colour for every other region,
+    // another candidate for the rest (so the final check sees the pick, not the picture).
     Color right = GameControl::instance->drawingZone->GetCurrentRightColor();
-    int choice = 0;
+    int own = 0;
     for (size_t i = 0; i < panel->buttonColors.size(); ++i)
-        if (NearlyEqual(panel->buttonColors[i], right)) choice = int(i);
+        if (NearlyEqual(panel->buttonColors[i], right)) own = int(i);
+    int count = int(panel->buttonColors.size());
+    int choice = (picked.size() % 2 == 0 || count < 2) ? own : (own + 1) % count;
     picked.push_back(panel->buttonColors[size_t(choice)]);
     Click(panel->selectColorRoot->transform()->GetChild(choice)->Find("Button")->gameObject());
     waitFrames_ = 3;

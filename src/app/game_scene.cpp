@@ -114,7 +114,7 @@ AudioSource* AddSource(GameObject* g, const char* clip) {
 
 // ---- boot --------------------------------------------------------------------------------
 
-void BuildBootScene(Scene&) {
+void CreateGameConfig() {
     GameObject* config = GameObject::Create("GameConfig");
     config->SetActive(false);
     auto* gc = config->AddComponent<GameConfig>();
@@ -129,6 +129,9 @@ void BuildBootScene(Scene&) {
     }
     config->SetActive(true);
     GameObject::DontDestroyOnLoad(config);
+}
+
+void BuildBootScene(Scene&) {
 
     GameObject* sound = GameObject::Create("SoundManager");
     auto* sm = sound->AddComponent<SoundManager>();
@@ -334,6 +337,9 @@ void BuildGameScene(Scene&) {
 
 std::string RegisterGameScenes(const GameSceneOptions& options) {
     g_options = options;
+    // The build's switches exist before anything asks for them (the SDK start-up does, before
+    // the first scene).
+    CreateGameConfig();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
     return kBootSceneName;

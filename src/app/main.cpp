@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
     // Before the first scene: the services read the game through these links, and the SDK
     // start-up installs the identifiers and starts the event-tracking bridge.
     WireServiceLinks();
+    std::string firstScene = RegisterAppScenes(options);
     if (!options.demo) SDKManager::InitSDK();
-    int code = RunOnPlatform(options, RegisterAppScenes(options));
+    int code = RunOnPlatform(options, firstScene);
     if (options.autoplay && code == 0) code = Autoplay::result;
     return code;
 }
