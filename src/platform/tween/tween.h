@@ -179,9 +179,10 @@ public:
     static Tween DOFillAmount(T* target, float end, float duration);
 
     /// Any value with + - and * float (float, Vector2, Vector3, Color) through a getter and a
-    /// setter. `target`, when given, is what Kill(target) matches.
-    template <class Getter, class Setter, class V>
-    static Tween To(Getter getter, Setter setter, V end, float duration, const void* target = nullptr);
+    /// setter. `target`, when given, is what Kill(target) matches (the tween does not follow
+    /// its life: use SetLink for that).
+    template <class Getter, class Setter, class V, class T = void>
+    static Tween To(Getter getter, Setter setter, V end, float duration, const T* target = nullptr);
 
     /// A tween that only lets time pass (for loops of callbacks).
     static Tween Interval(float duration);
@@ -259,10 +260,10 @@ Tween Tweens::ValueTween(std::function<V()> get, std::function<void(V)> set, V e
     return Create(std::move(plan), duration);
 }
 
-template <class Getter, class Setter, class V>
-Tween Tweens::To(Getter getter, Setter setter, V end, float duration, const void* target) {
+template <class Getter, class Setter, class V, class T>
+Tween Tweens::To(Getter getter, Setter setter, V end, float duration, const T* target) {
     return ValueTween<V>(std::function<V()>(std::move(getter)), std::function<void(V)>(std::move(setter)), end,
-                         duration, target, nullptr);
+                         duration, TargetKey(target), nullptr);
 }
 
 namespace tween_detail {

@@ -1,6 +1,7 @@
 #include "platform/ui/layout_group.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/math.h"
 #include "platform/engine/game_object.h"
@@ -132,5 +133,60 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             SetChildAlongAxis(child, axis, pos + (childSize - actual) * alignmentOnAxis);
         }
         pos += childSize + spacing;
+    }
+}
+
+void GridLayoutGroup::GetGrid(int& columns, int& rows) const {
+    int n = int(rectChildren().size());
+    columns = rows = 1;
+    if (n == 0) return;
+    if (constraint == Constraint::FixedColumnCount) {
+        columns = std::max(1, constraintCount);
+        rows = (n + columns - 1) / columns;
+    } else if (constraint == Constraint::FixedRowCount) {
+        rows = std::max(1, constraintCount);
+        columns = (n + rows - 1) / rows;
+    } else {
+        RectTransform* rt = rectTransform();
+        float width = rt ? rt->size().x : 0;
+        float room = width - padding.horizontal() + spacing.x + 0.001f;
+        columns = std::clamp(int(std::floor(room / std::max(1e-3f, cellSize.x + spacing.x))), 1, n);
+        rows = (n + columns - 1) / columns;
+    }
+}
+
+void GridLayoutGroup::CalculateLayoutInputHorizontal() {
+    LayoutGroup::CalculateLayoutInputHorizontal();
+    int n = int(rectChildren().size());
+    int minColumns = 1, preferredColumns = 1;
+    if (constraint == Constraint::FixedColumnCount) {
+        minColumns = preferredColumns = std::max(1, constraintCount);
+    } else if (constraint == Constraint::FixedRowCount) {
+        minColumns = preferredColumns = std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
+    } else {
+        preferredColumns = std::max(1, int(std::ceil(std::sqrt(float(n)))));
+    }
+    auto width = [&](int c) { return padding.horizontal() + float(c) * cellSize.x + float(c - 1) * spacing.x; };
+    SetLayoutInputForAxis(width(minColumns), width(preferredColumns), -1, 0);
+}
+
+void GridLayoutGroup::CalculateLayoutInputVertical() {
+    int columns, rows;
+    GetGrid(columns, rows);
+    float h = padding.vertical() + float(rows) * cellSize.y + float(rows - 1) * spacing.y;
+    SetLayoutInputForAxis(h, h, -1, 1);
+}
+
+void GridLayoutGroup::SetCells(int axis) {
+    int columns, rows;
+    GetGrid(columns, rows);
+    float block = axis == 0 ? float(columns) * cellSize.x + float(columns - 1) * spacing.x
+                            : float(rows) * cellSize.y + float(rows - 1) * spacing.y;
+    float start = GetStartOffset(axis, block);
+    const auto& children = rectChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        int col = int(i) % columns, row = int(i) / columns;
+        float pos = axis == 0 ? start + float(col) * (cellSize.x + spacing.x) : start + float(row) * (cellSize.y + spacing.y);
+        SetChildAlongAxis(children[i], axis, pos, axis == 0 ? cellSize.x : cellSize.y);
     }
 }

@@ -17,6 +17,7 @@
 // corner.
 #include <vector>
 
+#include "platform/core/vector2.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_types.h"
 
@@ -94,4 +95,28 @@ public:
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1, true); }
     void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, true); }
     void SetLayoutVertical() override { SetChildrenAlongAxis(1, true); }
+};
+
+/// Children in a grid of equal cells, filled row by row from the top-left, `spacing` apart.
+/// The number of columns is `constraintCount` (FixedColumnCount), follows from the row count
+/// (FixedRowCount), or is as many as fit the width (Flexible). Every child is sized to
+/// `cellSize`; the block of cells is placed by `childAlignment`.
+class GridLayoutGroup final : public LayoutGroup {
+public:
+    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    Vector2 cellSize{100, 100};
+    Vector2 spacing{0, 0};
+    Constraint constraint = Constraint::Flexible;
+    int constraintCount = 2;
+
+    void CalculateLayoutInputHorizontal() override;
+    void CalculateLayoutInputVertical() override;
+    void SetLayoutHorizontal() override { SetCells(0); }
+    void SetLayoutVertical() override { SetCells(1); }
+
+    /// Columns and rows for the current width and child count.
+    void GetGrid(int& columns, int& rows) const;
+
+private:
+    void SetCells(int axis);
 };

@@ -120,4 +120,25 @@ TEST_F(LayoutTest, VerticalGroupStacksEntriesInSiblingOrder) {
     }
 }
 
+TEST_F(LayoutTest, GridFillsRowsOfEqualCells) {
+    Canvas* canvas = UIBuilder::CreateCanvas("UICanvas");
+    RectTransform* grid = UIBuilder::CreateElement("Icons", canvas->transform(), {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {10, 10}});
+    auto* layout = grid->gameObject()->AddComponent<GridLayoutGroup>();
+    layout->cellSize = {100, 50};
+    layout->spacing = {10, 20};
+    layout->padding = {5, 5, 5, 5};
+    layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    auto* fitter = grid->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 5; ++i) UIBuilder::CreateElement("Icon", grid->transform());
+    UISystem::Instance().UpdateLayout();
+    EXPECT_FLOAT_EQ(grid->size().x, 220);
+    EXPECT_FLOAT_EQ(grid->size().y, 200);
+    auto* last = grid->transform()->GetChild(4)->gameObject()->GetComponent<RectTransform>();
+    Vector3 p = last->transform()->localPosition();
+    EXPECT_FLOAT_EQ(p.x + last->rect().xMin(), 5);  // first column
+    EXPECT_FLOAT_EQ(p.y + last->rect().yMax(), -145);  // third row
+    EXPECT_EQ(last->size(), Vector2(100, 50));
+}
+
 }  // namespace
