@@ -70,26 +70,59 @@ PngImage PngIO::Read(const std::string& path) {
     return img;
 }
 
+namespace {
+// libpng reports errors by longjmp: everything that must be cleaned up lives outside the frame
+// that setjmp marks (plain data only in between).
+struct EncodeState {
+    std::vector<uint8_t>* out;
+    bool failed = false;
+};
+void PngWriteToVector(png_structp png, png_bytep data, png_size_t length) {
+    auto* st = static_cast<EncodeState*>(png_get_io_ptr(png));
+    st->out->insert(st->out->end(), data, data + length);
+}
+void PngFlushNothing(png_structp) {}
+void PngWarning(png_structp, png_const_charp) {}
+void PngError(png_structp png, png_const_charp message) {
+    Debug::LogError(FormatIndexed("PNG: cannot encode: {0}", message));
+    png_longjmp(png, 1);
+}
+
+// One row at a time, top row first (the texture stores the bottom row first).
+bool EncodeRows(png_structp png, png_infop info, int width, int height, const Color32* pixels) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The "up" filter and a middle compression level: pictures of flat colour compress nearly as
+    // well as with every filter tried per row, several times faster.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 4);
+    png_write_info(png, info);
+    for (int y = height - 1; y >= 0; --y) {
+        png_write_row(png, reinterpret_cast<png_const_bytep>(pixels + size_t(y) * size_t(width)));
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+}  // namespace
+
 std::vector<uint8_t> PngIO::Encode(int width, int height, const Color32* pixels) {
     std::vector<uint8_t> out;
     if (width <= 0 || height <= 0 || !pixels) return out;
-    ImageGuard g;
-    g.image.width = png_uint_32(width);
-    g.image.height = png_uint_32(height);
-    g.image.format = PNG_FORMAT_RGBA;
-    const png_int_32 stride = -png_int_32(width * 4);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&g.image, nullptr, &size, 0, pixels, stride, nullptr)) {
-        Debug::LogError(FormatIndexed("PNG: cannot encode: {0}", g.image.message));
+    static_assert(sizeof(Color32) == 4, "Color32 must be four bytes, RGBA");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngError, &PngWarning);
+    if (!png) return out;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
         return out;
     }
-    out.resize(size);
-    if (!png_image_write_to_memory(&g.image, out.data(), &size, 0, pixels, stride, nullptr)) {
-        Debug::LogError(FormatIndexed("PNG: cannot encode: {0}", g.image.message));
-        out.clear();
-        return out;
-    }
-    out.resize(size);
+    EncodeState state{&out};
+    out.reserve(size_t(width) * size_t(height));
+    png_set_write_fn(png, &state, &PngWriteToVector, &PngFlushNothing);
+    const bool ok = EncodeRows(png, info, width, height, pixels);
+    png_destroy_write_struct(&png, &info);
+    if (!ok) out.clear();
     return out;
 }
 

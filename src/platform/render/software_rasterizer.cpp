@@ -85,6 +85,10 @@ struct Accumulator {
     void AddEdge(Vector2 p0, Vector2 p1) {
         if (p0.y == p1.y) return;
         const double w = width;
+        if (p0.x >= 0 && p1.x >= 0 && p0.x <= w && p1.x <= w) {  // the usual case: nothing to clip
+            AddClipped(p0.x, p0.y, p1.x, p1.y);
+            return;
+        }
         double ts[4] = {0, 0, 0, 1};
         int n = 1;
         const double dx = double(p1.x) - p0.x;

@@ -10,8 +10,8 @@
 TessellationOptions SvgDocumentRenderer::HighQuality() {
     TessellationOptions o;
     o.stepDistance = 0;
-    o.maxCordDeviation = 0.05f;
-    o.maxTanAngleDeviation = 0.05f;
+    o.maxCordDeviation = 0.1f;
+    o.maxTanAngleDeviation = 0.1f;
     o.samplingStepSize = 0.001f;
     return o;
 }

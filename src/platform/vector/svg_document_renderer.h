@@ -10,7 +10,7 @@
 
 class SvgDocumentRenderer final {
 public:
-    /// Settings for pictures rendered once: curves within 0.05 output pixels of the truth.
+    /// Settings for pictures rendered once: curves within a tenth of an output pixel of the truth.
     static TessellationOptions HighQuality();
     /// The scene's viewport stretched over width × height pixels (a non-positive size takes
     /// the viewport's own, rounded up), over `background`. Node opacities multiply the colours
