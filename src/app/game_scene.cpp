@@ -183,10 +183,12 @@ DrawingZone* BuildDrawingZone() {
     return zone;
 }
 
-Pencil* BuildPencil() {
-    GameObject* g = GameObject::Create("Pencil");
+// The pencil lives in the drawing zone's frame: the level controller hands it positions on the
+// picture relative to the zone's origin.
+Pencil* BuildPencil(DrawingZone* zone) {
+    GameObject* g = GameObject::Create("Pencil", zone->transform());
     g->SetActive(false);
-    g->transform()->SetLocalPosition({4.5f, -8.0f, 0});  // its resting place, below the picture
+    g->transform()->SetLocalPosition({9.0f, -16.0f, 0});  // its resting place, below the picture
     auto* pencil = g->AddComponent<Pencil>();
     Transform* root = Child("Root", g->transform())->transform();
     root->SetLocalPosition({0.4f, -0.6f, 0});
@@ -319,7 +321,7 @@ void BuildGameScene(Scene&) {
     GameObject* play = GameObject::Create("GameStateManager");
     play->SetActive(false);
     auto* states = play->AddComponent<GameStateManager>();
-    BuildPencil();
+    BuildPencil(zone);
     auto* control = play->AddComponent<GameControl>();
     control->drawingZone = zone;
     states->gameControl = control;
