@@ -10,9 +10,16 @@ namespace {
 
 // Dashing a tiny pattern along a long path could make millions of pieces; past this many the
 // rest of the path is drawn solid.
-constexpr int kMaxDashes = 100000;
+constexpr int kMaxDashes = 20000;
 
 inline Vector2 Perp(Vector2 d) { return {-d.y, d.x}; }
+
+// Grows geometrically: reserving the exact size for each of many dashes would copy the arrays
+// once per dash.
+template <class T>
+void Reserve(std::vector<T>& v, size_t need) {
+    if (v.capacity() < need) v.reserve(std::max(need, v.capacity() * 2));
+}
 inline float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 class Emitter {
@@ -129,8 +136,8 @@ public:
     void Run(const Vector2* pts, const uint8_t* corner, size_t n, bool closed, EndingStyle head, EndingStyle tail) {
         const size_t segs = closed ? n : n - 1;
         const float hw = p_.halfWidth;
-        v_.reserve(v_.size() + 2 * n + 16);
-        i_.reserve(i_.size() + 6 * n + 32);
+        Reserve(v_, v_.size() + 2 * n + 16);
+        Reserve(i_, i_.size() + 6 * n + 32);
         // Direction and length of every segment, computed once.
         thread_local std::vector<Vector2> dirs;
         thread_local std::vector<float> lens;

@@ -182,6 +182,17 @@ TEST(StrokeTessellatorTest, EndsJoinsAndDashesCoverTheRightArea) {
     }
 }
 
+TEST(StrokeTessellatorTest, APatternTooFineForItsPathStaysBounded) {
+    // Half a million dashes would be asked for; past the cap the rest of the line is solid, and
+    // the work stays linear (it once copied the arrays once per dash).
+    VectorScene scene = SvgParser::ImportSVG(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        <path d="M0 50H1000000" stroke="#000" stroke-width="4" stroke-dasharray="1 1" stroke-linecap="round"/></svg>)svg");
+    std::vector<Geometry> geoms = VectorTessellator::TessellateScene(scene, TessellationOptions{4, 0.5f, 0.1f, 0.01f});
+    ASSERT_EQ(geoms.size(), 1u);
+    EXPECT_LT(geoms[0].indices.size() / 3, size_t(20001 * 16));
+    EXPECT_GT(geoms[0].indices.size() / 3, size_t(20000));
+}
+
 TEST(VectorSpriteBuilderTest, PivotFlipAndRenderingToATexture) {
     VectorScene scene = SvgParser::ImportSVG(
         R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300"><rect x="100" y="100" width="200" height="100" fill="#f00"/></svg>)svg");
