@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/core/string_format.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/vector/vector_geometry.h"
@@ -179,8 +180,19 @@ std::vector<float> ShapeUtils::CreateStrokeArray(float dashLength, float emptyLe
 
 void ShapeUtils::CreateSceneSizedTexture(std::shared_ptr<Texture>& texture, Color32 color, Vector2 padding,
                                          bool pattern, const Sprite* patternTile) {
-    const int width = std::max(0, Mathf::RoundToInt(drawingSize.x + padding.x));
-    const int height = std::max(0, Mathf::RoundToInt(drawingSize.y + padding.y));
+    // A picture far too large for a texture (or with no size at all) is broken data: it gets a
+    // logged error and a texture clamped to what memory allows, instead of an overflow.
+    auto side = [](float v) {
+        constexpr float kMaxSide = 16384;
+        if (!(v >= 0)) return 0;  // negative or NaN
+        if (v > kMaxSide) {
+            Debug::LogError(FormatIndexed("CreateSceneSizedTexture: the picture needs {0} pixels a side; clamped", v));
+            return int(kMaxSide);
+        }
+        return Mathf::RoundToInt(v);
+    };
+    const int width = side(drawingSize.x + padding.x);
+    const int height = side(drawingSize.y + padding.y);
     texture = std::make_shared<Texture>(width, height, TextureFormat::ARGB32, false);
     std::vector<Color32> pixels(size_t(width) * size_t(height), color);
     const Texture* src = patternTile ? patternTile->texture().get() : nullptr;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "drawing/position_converter.h"
+#include "platform/core/log.h"
 #include "drawing/shape_utils.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
@@ -148,6 +149,16 @@ TEST(ShapeUtilsGeometry, SceneSizedTexturesRoundHalvesToEvenAndTileThePattern) {
     ShapeUtils::CreateSceneSizedTexture(t, Color32(0, 0, 0, 0), {200, 200}, false);
     EXPECT_EQ(t->width(), 1000);
     EXPECT_EQ(t->height(), 800);
+
+    {
+        // Broken pictures: a size no texture can have, or none at all.
+        LogCapture log;
+        ShapeUtils::drawingSize = {1e30f, NAN};
+        ShapeUtils::CreateSceneSizedTexture(t, Color32(0, 0, 0, 0), {0, 0}, false);
+        EXPECT_EQ(t->width(), 16384);
+        EXPECT_EQ(t->height(), 0);
+        EXPECT_TRUE(log.Contains(LogType::Error, "clamped"));
+    }
 
     auto tileTex = std::make_shared<Texture>(2, 3);
     tileTex->SetPixel(1, 2, Color32(9, 9, 9, 255));

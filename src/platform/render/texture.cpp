@@ -22,8 +22,22 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+// No texture of the game comes near this; a larger request comes from broken data and would
+// only exhaust memory.
+constexpr int kMaxSide = 16384;
+
+int CheckedSide(int side, const char* what) {
+    if (side > kMaxSide) {
+        Debug::LogError(FormatIndexed("Texture: {0} {1} is larger than {2}; clamped", what, side, kMaxSide));
+        return kMaxSide;
+    }
+    return std::max(0, side);
+}
+}  // namespace
+
 Texture::Texture(int width, int height, TextureFormat format, bool mipChain)
-    : width_(std::max(0, width)), height_(std::max(0, height)), format_(format), mipChain_(mipChain) {
+    : width_(CheckedSide(width, "width")), height_(CheckedSide(height, "height")), format_(format), mipChain_(mipChain) {
     pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
 }
 
@@ -98,8 +112,8 @@ PixelRect Texture::TakeUploadRegion() {
 }
 
 void Texture::Resize(int width, int height) {
-    width_ = std::max(0, width);
-    height_ = std::max(0, height);
+    width_ = CheckedSide(width, "width");
+    height_ = CheckedSide(height, "height");
     pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
     dirty_ = {};
     published_ = {};

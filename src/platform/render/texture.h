@@ -38,7 +38,8 @@ class Texture final {
 public:
     /// An empty texture of 0 × 0 pixels.
     Texture() = default;
-    /// A width × height texture, every pixel transparent black. Negative sizes become 0.
+    /// A width × height texture, every pixel transparent black. Negative sizes become 0; sides
+    /// above 16384 are clamped to it with a logged error.
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
 
     int width() const { return width_; }

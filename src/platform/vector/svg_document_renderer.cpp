@@ -19,11 +19,13 @@ TessellationOptions SvgDocumentRenderer::HighQuality() {
 std::shared_ptr<Texture> SvgDocumentRenderer::Render(const VectorScene& scene, int width, int height,
                                                      const TessellationOptions& options, Color32 background) {
     const Rect vp = scene.viewport;
-    if (width <= 0) width = std::max(1, int(std::ceil(vp.width)));
-    if (height <= 0) height = std::max(1, int(std::ceil(vp.height)));
     // Pictures are not meant to be larger than this; it bounds the memory a document can ask for.
-    width = std::min(width, 16384);
-    height = std::min(height, 16384);
+    constexpr float kMaxSide = 16384;
+    auto side = [&](float v) { return v > 0 ? int(std::ceil(std::min(v, kMaxSide))) : 1; };  // NaN gives 1
+    if (width <= 0) width = std::max(1, side(vp.width));
+    if (height <= 0) height = std::max(1, side(vp.height));
+    width = std::min(width, int(kMaxSide));
+    height = std::min(height, int(kMaxSide));
     auto target = std::make_shared<Texture>(width, height);
     target->Fill(background);
     if (!scene.root || !(vp.width > 0) || !(vp.height > 0)) return target;
