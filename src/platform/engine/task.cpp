@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -23,6 +24,43 @@ size_t g_loggedNext = 0;
 }  // namespace
 
 namespace task_detail {
+namespace {
+struct Frame {
+    uint64_t id;
+    std::coroutine_handle<> handle;
+};
+std::unordered_map<void*, Frame>& Frames() {
+    static std::unordered_map<void*, Frame> frames;
+    return frames;
+}
+uint64_t g_nextFrameId = 1;
+}  // namespace
+
+uint64_t RegisterFrame(std::coroutine_handle<> h) {
+    uint64_t id = g_nextFrameId++;
+    Frames()[h.address()] = {id, h};
+    return id;
+}
+void UnregisterFrame(void* address) { Frames().erase(address); }
+uint64_t FrameId(void* address) {
+    auto it = Frames().find(address);
+    return it == Frames().end() ? 0 : it->second.id;
+}
+bool IsLive(void* address, uint64_t id) {
+    auto it = Frames().find(address);
+    return it != Frames().end() && it->second.id == id;
+}
+
+void DestroyAllFrames() {
+    // Destroying a frame unregisters it; take them out one by one.
+    while (!Frames().empty()) {
+        auto it = Frames().begin();
+        std::coroutine_handle<> h = it->second.handle;
+        Frames().erase(it);
+        h.destroy();
+    }
+}
+
 void LogUnhandled(std::exception_ptr error) {
     for (auto& e : g_logged)
         if (e && e == error) return;
@@ -40,7 +78,10 @@ void LogUnhandled(std::exception_ptr error) {
 void TaskScheduler::ResumeAt(double realSeconds, std::coroutine_handle<> h) { Queue().push_back({realSeconds, h}); }
 void TaskScheduler::ResumeNextFrame(std::coroutine_handle<> h) { Queue().push_back({-1.0, h}); }
 size_t TaskScheduler::PendingCount() { return Queue().size(); }
-void TaskScheduler::Clear() { Queue().clear(); }
+void TaskScheduler::Clear() {
+    Queue().clear();
+    task_detail::DestroyAllFrames();
+}
 
 void TaskScheduler::Pump() {
     auto& q = Queue();

@@ -12,6 +12,7 @@
 // - `TaskCompletionSource<T>` makes a task that finishes when some callback sets its result
 //   (web requests, tween completions, button presses).
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -21,13 +22,34 @@
 
 namespace task_detail {
 void LogUnhandled(std::exception_ptr error);
+
+// Every suspended task frame is known by address and a serial number, so that shutting the
+// engine down can destroy the frames that will never resume (no leak), and a completion that
+// arrives later never resumes a frame that is gone.
+uint64_t RegisterFrame(std::coroutine_handle<> h);
+void UnregisterFrame(void* address);
+/// The serial number of the live task frame at `address`, or 0 for any other coroutine.
+uint64_t FrameId(void* address);
+bool IsLive(void* address, uint64_t id);
+
 struct StateBase {
     bool done = false;
     std::exception_ptr error;
     std::coroutine_handle<> continuation;
+    uint64_t continuationId = 0;
+    void SetContinuation(std::coroutine_handle<> h) {
+        continuation = h;
+        continuationId = FrameId(h.address());
+    }
+    /// The awaiting coroutine, if it may still be resumed.
+    std::coroutine_handle<> TakeContinuation() {
+        auto c = std::exchange(continuation, {});
+        if (c && continuationId != 0 && !IsLive(c.address(), continuationId)) return {};
+        return c;
+    }
     void Finish() {
         done = true;
-        if (auto c = std::exchange(continuation, {})) c.resume();
+        if (auto c = TakeContinuation()) c.resume();
     }
 };
 template <class T>
@@ -45,7 +67,7 @@ struct FinalAwaiter {
         std::shared_ptr<State<T>> st = std::move(h.promise().state);
         h.destroy();
         st->done = true;
-        if (auto c = std::exchange(st->continuation, {})) return c;
+        if (auto c = st->TakeContinuation()) return c;
         return std::noop_coroutine();
     }
     void await_resume() const noexcept {}
@@ -53,6 +75,11 @@ struct FinalAwaiter {
 
 template <class T, class Derived>
 struct PromiseBase {
+    PromiseBase() = default;
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+    ~PromiseBase() { UnregisterFrame(std::coroutine_handle<Derived>::from_promise(static_cast<Derived&>(*this)).address()); }
+    void Register() { RegisterFrame(std::coroutine_handle<Derived>::from_promise(static_cast<Derived&>(*this))); }
     std::shared_ptr<State<T>> state = std::make_shared<State<T>>();
     std::suspend_never initial_suspend() noexcept { return {}; }
     FinalAwaiter<T> final_suspend() noexcept { return {}; }
@@ -69,7 +96,10 @@ public:
     using State = task_detail::State<T>;
 
     struct promise_type : task_detail::PromiseBase<T, promise_type> {
-        Task get_return_object() { return Task(this->state); }
+        Task get_return_object() {
+            this->Register();
+            return Task(this->state);
+        }
         template <class U>
         void return_value(U&& v) {
             this->state->value.emplace(std::forward<U>(v));
@@ -89,7 +119,7 @@ public:
     }
 
     bool await_ready() const noexcept { return !state_ || state_->done; }
-    void await_suspend(std::coroutine_handle<> h) const noexcept { state_->continuation = h; }
+    void await_suspend(std::coroutine_handle<> h) const { state_->SetContinuation(h); }
     T await_resume() const {
         if (state_->error) std::rethrow_exception(state_->error);
         return std::move(*state_->value);
@@ -105,7 +135,10 @@ public:
     using State = task_detail::State<void>;
 
     struct promise_type : task_detail::PromiseBase<void, promise_type> {
-        Task get_return_object() { return Task(this->state); }
+        Task get_return_object() {
+            this->Register();
+            return Task(this->state);
+        }
         void return_void() {}
     };
 
@@ -120,7 +153,7 @@ public:
     }
 
     bool await_ready() const noexcept { return !state_ || state_->done; }
-    void await_suspend(std::coroutine_handle<> h) const noexcept { state_->continuation = h; }
+    void await_suspend(std::coroutine_handle<> h) const { state_->SetContinuation(h); }
     void await_resume() const {
         if (state_ && state_->error) std::rethrow_exception(state_->error);
     }
@@ -170,7 +203,8 @@ public:
     /// Resumes every coroutine that is due; coroutines scheduled meanwhile wait for a later pump.
     static void Pump();
     static size_t PendingCount();
-    /// Drops every waiting coroutine without resuming it (engine shutdown and test fixtures).
+    /// Ends every suspended task without resuming it: their frames are destroyed (engine
+    /// shutdown and test fixtures); completions that arrive later are ignored.
     static void Clear();
 };
 

@@ -98,3 +98,21 @@ TEST(MainThread, WorkPostedFromAnotherThreadRunsInTheNextFrame) {
     scope.Frame();
     EXPECT_TRUE(ranOnMain);
 }
+
+TEST(Task, ShutdownEndsSuspendedTasksAndLateCompletionsAreIgnored) {
+    TaskCompletionSource<int> never;
+    bool resumed = false;
+    {
+        EngineTestScope scope;
+        auto body = [&]() -> Task<void> {
+            co_await never.GetTask();
+            resumed = true;
+        };
+        auto waiting = body();
+        auto delayed = []() -> Task<void> { co_await Delay(10000); }();
+        EXPECT_EQ(TaskScheduler::PendingCount(), 1u);
+    }  // the scope resets the engine: both frames are destroyed, nothing leaks
+    EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+    never.SetResult(1);  // its awaiter is gone
+    EXPECT_FALSE(resumed);
+}
