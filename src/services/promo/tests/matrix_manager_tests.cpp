@@ -201,7 +201,8 @@ TEST_F(MatrixTest, FailedAndRefusedIconsKeepThePanelClosed) {
                    Icon("com.x&id=evil.png"), "file:///etc/com.example.local.png"}));
     LogCapture log;
     MatrixManager* m = Start();
-    ASSERT_TRUE(FramesUntil([&] { return log.Count("LoadImageFromUrl error: ") == 2; }));
+    // The good icon may come after the two failures; wait for every download to settle.
+    ASSERT_TRUE(FramesUntil([&] { return log.Count("LoadImageFromUrl error: ") == 2 && m->finishCount() == 1; }));
     scope.Frames(5);
     EXPECT_EQ(m->iconCount(), 5);
     EXPECT_EQ(m->finishCount(), 1);
