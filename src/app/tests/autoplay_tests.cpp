@@ -1,31 +1,17 @@
 // The robot plays whole levels through the real program, headless, the way a person would.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-namespace {
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
+#include "app/tests/run_command.h"
 
+namespace {
 RunResult RunGame(const std::string& args, const std::string& userDir) {
     std::filesystem::remove_all(userDir);
     std::string command = "GAME_USER_DATA_DIR=\"" + userDir + "\" \"" + std::string(DRAWGAME_EXE) +
                           "\" --headless --width 270 --height 480 " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(command);
 }
 
 std::string UserDir(const std::string& name) {

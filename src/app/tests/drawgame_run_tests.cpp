@@ -8,26 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/tests/run_command.h"
 #include "platform/render/png_io.h"
 
 namespace {
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs a shell command line, collecting its standard output.
-RunResult RunCommand(const std::string& command) {
-    RunResult r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 std::string Game() { return std::string("\"") + DRAWGAME_EXE + "\""; }
 
 std::filesystem::path OutDir() {
