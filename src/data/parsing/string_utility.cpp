@@ -1,5 +1,7 @@
 #include "data/parsing/string_utility.h"
 
+#include "platform/core/utf8.h"
+
 #include <cmath>
 #include <limits>
 
@@ -81,23 +83,7 @@ std::u32string Decode(std::string_view s) {
     return out;
 }
 
-void Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
+void Append(std::string& out, char32_t c) { AppendUtf8CodePoint(out, c); }
 
 std::string Encode(std::u32string_view s) {
     std::string out;

@@ -1,5 +1,7 @@
 #include "platform/web/web_text.h"
 
+#include "platform/core/utf8.h"
+
 namespace {
 
 // Length of the well-formed sequence starting at `i`, or 0 with `bad` = the length of the
@@ -66,21 +68,4 @@ std::string ToValidUtf8(std::string_view bytes) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
+void AppendUtf8(std::string& out, char32_t c) { AppendUtf8CodePoint(out, c); }
