@@ -225,10 +225,11 @@ bool PixelWindow(const std::vector<Vector2>& pts, const std::vector<uint32_t>& i
         hy = std::max(hy, p.y);
     }
     if (!(lx <= hx && ly <= hy)) return false;
-    x0 = int(std::max(0.0f, std::floor(std::max(lx, -1.0f))));
-    y0 = int(std::max(0.0f, std::floor(std::max(ly, -1.0f))));
-    x1 = int(std::min(float(tw), std::ceil(std::min(hx, float(tw) + 1.0f))));
-    y1 = int(std::min(float(th), std::ceil(std::min(hy, float(th) + 1.0f))));
+    // Clamped while still floats: far-away geometry must not overflow the conversion.
+    x0 = int(std::clamp(std::floor(lx), 0.0f, float(tw)));
+    y0 = int(std::clamp(std::floor(ly), 0.0f, float(th)));
+    x1 = int(std::clamp(std::ceil(hx), 0.0f, float(tw)));
+    y1 = int(std::clamp(std::ceil(hy), 0.0f, float(th)));
     return x1 > x0 && y1 > y0;
 }
 

@@ -113,4 +113,8 @@ TEST(SoftwareRasterizerTest, BadMeshesAreRefusedWithoutTouchingMemory) {
     Mesh huge = Quad(-1e30f, -1e30f, 1e30f, 1e30f, Color32(0, 0, 0, 255));
     SoftwareRasterizer::DrawMesh(t, huge, Affine2D{});
     EXPECT_EQ(Alpha(t, 2, 2), 255);
+    Texture far(4, 4);  // wholly outside, far enough to overflow an int
+    SoftwareRasterizer::DrawMesh(far, Quad(2.4e37f, 1, 3e37f, 3, Color32(0, 0, 0, 255)), Affine2D{});
+    SoftwareRasterizer::DrawMesh(far, Quad(1, -3e37f, 3, -2.4e37f, Color32(0, 0, 0, 255)), Affine2D{});
+    for (const Color32& c : far.GetPixels32()) EXPECT_EQ(c.a, 0);
 }
