@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "drawing/drawing_sprite_factory.h"
+#include "drawing/drawing_zone.h"
 #include "drawing/position_converter.h"
 #include "drawing/shape_utils.h"
 #include "platform/core/log.h"
@@ -40,8 +41,8 @@ const TessellationOptions kLevelOptions{4, 0.5f, 0.1f, 0.01f};
 
 void UseLevelSettings() {
     PositionConverter::SvgPixelsPerUnit = 100;
-    DrawingSpriteFactory::originalSceneMatrix = Affine2D{};
-    DrawingSpriteFactory::tesselationOptions = kLevelOptions;
+    DrawingZone::originalSceneMatrix = Affine2D{};
+    DrawingZone::TesselationOptions = kLevelOptions;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "drawing/drawing_sprite_factory.h"
 
+#include "drawing/drawing_zone.h"
 #include "drawing/position_converter.h"
 #include "drawing/shape_utils.h"
 #include "platform/render/sprite.h"
@@ -15,7 +16,7 @@ std::shared_ptr<VectorScene> DrawingSpriteFactory::CreateSceneWithClonedShape(co
     newShape = CloneShape(shape);
     auto scene = std::make_shared<VectorScene>();
     scene->root = std::make_shared<VectorNode>();
-    scene->root->transform = originalSceneMatrix;
+    scene->root->transform = DrawingZone::originalSceneMatrix;
     if (newShape) scene->root->shapes.push_back(newShape);
     return scene;
 }
@@ -56,7 +57,7 @@ std::shared_ptr<Sprite> DrawingSpriteFactory::GetSpriteFromScene(const VectorSce
                                                                  VectorAlignment alignment, uint16_t gradientResolution,
                                                                  bool flipYaxis) {
     // Pattern paints carry their raster with them, so no separate atlas pass is needed.
-    std::vector<Geometry> geometry = VectorTessellator::TessellateScene(scene, tesselationOptions);
+    std::vector<Geometry> geometry = VectorTessellator::TessellateScene(scene, DrawingZone::TesselationOptions);
     if (geometry.empty()) return nullptr;
     return VectorSpriteBuilder::BuildSprite(std::move(geometry), PositionConverter::SvgPixelsPerUnit, alignment,
                                             Vector2(0, 0), gradientResolution, flipYaxis);

@@ -3,18 +3,16 @@
 // shape filled with one colour or a pattern, or a texture shown whole.
 //
 // Every shape sprite comes from a clone of the shape put alone into a fresh one-shape scene
-// (root transform = the level's original scene matrix), tessellated with the level's
-// tessellation options, with round ends and joins, and built with its pivot at the SVG origin,
-// y flipped and PositionConverter::SvgPixelsPerUnit scene units per world unit: the sprites of
-// one picture placed at the same local position line up in the picture's frame. Sprites are
-// rebuilt, never edited.
+// (root transform = DrawingZone::originalSceneMatrix), tessellated with
+// DrawingZone::TesselationOptions, with round ends and joins, and built with its pivot at the
+// SVG origin, y flipped and PositionConverter::SvgPixelsPerUnit scene units per world unit: the
+// sprites of one picture placed at the same local position line up in the picture's frame.
+// Sprites are rebuilt, never edited.
 #include <memory>
 #include <vector>
 
 #include "platform/core/color.h"
 #include "platform/core/rect.h"
-#include "platform/core/affine2d.h"
-#include "platform/vector/tessellation_options.h"
 #include "platform/vector/vector_scene.h"
 #include "platform/vector/vector_sprite_builder.h"
 
@@ -23,12 +21,6 @@ class Texture;
 
 class DrawingSpriteFactory final {
 public:
-    /// The level's scene root transform (the drawing zone's `originalSceneMatrix`) and
-    /// tessellation settings (its `TesselationOptions`), set by the drawing zone at each level
-    /// load; its own static fields can simply refer to these two.
-    static inline Affine2D originalSceneMatrix;
-    static inline TessellationOptions tesselationOptions;
-
     static std::shared_ptr<VectorShape> CloneShape(const std::shared_ptr<VectorShape>& original);
     /// A new scene whose root holds only a clone of `shape` (returned in `newShape`).
     static std::shared_ptr<VectorScene> CreateSceneWithClonedShape(const std::shared_ptr<VectorShape>& shape,

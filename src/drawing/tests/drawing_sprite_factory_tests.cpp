@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/drawing_sprite_factory.h"
+#include "drawing/drawing_zone.h"
 #include "drawing/position_converter.h"
 #include "platform/render/software_rasterizer.h"
 #include "platform/render/sprite.h"
@@ -32,8 +33,8 @@ class FactoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PositionConverter::SvgPixelsPerUnit = 100;
-        DrawingSpriteFactory::originalSceneMatrix = Affine2D{};
-        DrawingSpriteFactory::tesselationOptions = TessellationOptions{4, 0.5f, 0.1f, 0.01f};
+        DrawingZone::originalSceneMatrix = Affine2D{};
+        DrawingZone::TesselationOptions = TessellationOptions{4, 0.5f, 0.1f, 0.01f};
     }
 };
 }  // namespace

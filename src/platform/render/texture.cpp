@@ -140,6 +140,15 @@ int WrapIndex(int i, int n, TextureWrapMode mode) {
 
 Color Texture::Sample(float u, float v) const {
     if (pixels_.empty() || !std::isfinite(u) || !std::isfinite(v)) return Color(0, 0, 0, 0);
+    // Far outside the texture only the wrap rule matters: bring the coordinates near it first,
+    // so that they stay within int range.
+    if (wrapMode == TextureWrapMode::Repeat) {
+        u -= std::floor(u);
+        v -= std::floor(v);
+    } else {
+        u = std::clamp(u, -1.0f, 2.0f);
+        v = std::clamp(v, -1.0f, 2.0f);
+    }
     float fx = u * float(width_), fy = v * float(height_);
     if (filterMode == FilterMode::Point) {
         int x = WrapIndex(int(std::floor(fx)), width_, wrapMode);

@@ -47,12 +47,14 @@ constexpr int kMaxTileSide = 512;
 void BakePattern(Geometry& g, const PatternFill& pf, const Affine2D& patternToWorld, const TessellationOptions& opt) {
     if (g.vertices.empty() || !pf.pattern || !(pf.rect.width > 0) || !(pf.rect.height > 0)) return;
     const Rect box = BoundsOf(g.vertices);
-    const int bw = std::clamp(int(std::ceil(box.width)), 1, kMaxBakedSide);
-    const int bh = std::clamp(int(std::ceil(box.height)), 1, kMaxBakedSide);
+    // Sizes are clamped while still floats: huge pictures must not overflow the conversion.
+    auto side = [](float v, int most) { return v >= 1 ? int(std::ceil(std::min(v, float(most)))) : 1; };
+    const int bw = side(box.width, kMaxBakedSide);
+    const int bh = side(box.height, kMaxBakedSide);
 
     const float s = std::max(MaxScale(patternToWorld), 1e-3f);
-    const int tw = std::clamp(int(std::ceil(pf.rect.width * s)), 1, kMaxTileSide);
-    const int th = std::clamp(int(std::ceil(pf.rect.height * s)), 1, kMaxTileSide);
+    const int tw = side(pf.rect.width * s, kMaxTileSide);
+    const int th = side(pf.rect.height * s, kMaxTileSide);
     Texture tile(tw, th);
     tile.wrapMode = TextureWrapMode::Repeat;
     if (t_patternDepth < kMaxPatternDepth) {
