@@ -11,10 +11,13 @@
 // area that its triangles' edges cover in every pixel (a box filter), then blended once. Edges
 // inside a layer cancel exactly, so a triangulated shape shows no seams, and places where a
 // layer overlaps itself are not blended twice. The cost is one pass over the layer's pixel
-// bounds plus work proportional to the length of its edges in pixels; on the benchmark
-// pictures this is cheaper than 4× supersampling and exact where supersampling only
-// approximates. With `antialias` off a pixel is painted when at least half of it is covered,
-// which matches sampling at pixel centres on straight edges.
+// bounds plus work proportional to the length of its edges in pixels. Why this and not
+// supersampling or mesh fringes: it is exact at every scale (fringes are right at one zoom
+// only, and the camera zooms), and cheaper than samples: a fill region rendered into a
+// 1000 × 800 mask costs about 2.7 ms this way against about 20 ms with 4 samples per pixel
+// (bench/vector: BM_RegionMaskExactCoverage, BM_RegionMaskSupersampled4x). With `antialias`
+// off a pixel is painted when at least half of it is covered, which matches sampling at pixel
+// centres on straight edges, at the same cost.
 //
 // Blending is source-over with straight (not premultiplied) alpha, the format of Texture.
 #include "platform/core/affine2d.h"
