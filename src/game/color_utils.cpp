@@ -1,5 +1,7 @@
 #include "game/color_utils.h"
 
+#include "platform/core/hex.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,12 +25,7 @@ std::vector<std::string> SplitKeepEmpty(const std::string& text, char sep) {
     return parts;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+int HexDigit(char c) { return HexDigitValue(c); }
 }  // namespace
 
 std::vector<Color> ColorUtils::GetFillSelectColors(int svg_id, int fill_index, Color fillColor) {

@@ -1,5 +1,7 @@
 #include "infra/utility_tool.h"
 
+#include "platform/core/hex.h"
+
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -23,12 +25,7 @@ void ForEachPart(std::string_view text, char separator, F&& f) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+int HexDigit(char c) { return HexDigitValue(c); }
 
 uint8_t HexPair(const std::string& s, size_t at) {
     int hi = HexDigit(s[at]), lo = HexDigit(s[at + 1]);

@@ -1,5 +1,7 @@
 #include "tablegen/table_gen_cli.h"
 
+#include "tablegen/cpp_literal.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,22 +20,6 @@ constexpr const char* kUsage =
     "usage: tablegen SHEET.tsv --header OUT.h --asset-dir DIR [--shown-as PATH]\n"
     "       tablegen --embed OUT.cpp ASSET...\n";
 
-std::string Literal(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += char(c);
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", c);
-            out += buf;
-        }
-    }
-    return out + "\"";
-}
 
 bool ReadWhole(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,7 @@
 #include "platform/vector/svg_values.h"
 
+#include "platform/core/hex.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -67,12 +69,7 @@ constexpr NamedColor kNamedColors[] = {
     {"yellowgreen", 0x9acd32},
 };
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = Lower(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+int HexValue(char c) { return HexDigitValue(c); }
 
 Color FromRgb(uint32_t rgb, float a = 1) {
     return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, a};

@@ -1,5 +1,6 @@
 #include "services/promo/matrix_manager.h"
 
+#include "platform/core/hex.h"
 #include "platform/core/log.h"
 #include "platform/core/string_format.h"
 #include "platform/engine/game_object.h"
@@ -13,12 +14,7 @@
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+int HexValue(char c) { return HexDigitValue(c); }
 
 std::string PercentDecoded(std::string_view s) {
     std::string out;
