@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "data/global_excel_data.h"
 #include "data/level_manager.h"
+#include "drawing/pool_manager.h"
+#include "platform/core/random.h"
 #include "drawing/drawing_zone.h"
 #include "game/game_control.h"
 #include "game/game_state_drawing_fill.h"
@@ -61,8 +64,30 @@ std::vector<std::string> GamingPanel::SplitBubbleText(const std::string& text) {
     return pieces;
 }
 
-void GamingPanel::ResetBubble() {}
-void GamingPanel::SetBubble() {}
+void GamingPanel::ResetBubble() {
+    PoolManager* pools = PoolManager::GetInstance();
+    if (!bubbleRoot || !pools) return;
+    Transform* root = bubbleRoot->transform();
+    while (root->childCount() > 0) {
+        GameObject* piece = root->GetChild(0)->gameObject();
+        pools->RestoreItem(piece->GetComponent<Image>() ? PoolItemType::气泡图片 : PoolItemType::气泡文字, piece);
+    }
+}
+
+// The character of the level comes from the picture's row, or from a random row for a picture
+// without one; the completion screen shows it again. The bubble's pieces (head, localised texts,
+// thumbnails) belong to the panel's full layout, which this plain panel does not have yet.
+void GamingPanel::SetBubble() {
+    int id = GameConfig::Instance()->svgFileId;
+    const auto& table = GlobalExcelData::svgConfig;
+    std::string people;
+    if (const auto* row = table.GetSvgConfigExcelItem(id)) {
+        people = row->people.value_or("");
+    } else if (!table.items.empty()) {
+        people = table.items[size_t(Random::Range(0, int(table.items.size())))].people.value_or("");
+    }
+    if (GameControl::instance && GameControl::instance->drawingZone) GameControl::instance->drawingZone->headName = people;
+}
 
 void GamingPanel::PlayTextEffect(bool perfect, Vector2 pos) {
     if (textEffect) textEffect->Play(perfect, pos);
