@@ -80,37 +80,48 @@ void BM_ResumeWaitingTask(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeWaitingTask)->Arg(1)->Arg(1000)->Unit(benchmark::kNanosecond);
 
+// A preference database in a fresh temporary folder, removed afterwards.
+class TempPrefs {
+public:
+    TempPrefs() {
+        dir_ = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
+        ok_ = mkdtemp(dir_.data()) != nullptr;
+        if (ok_) PlayerPrefs::Open(dir_ + "/prefs.sqlite3");
+    }
+    ~TempPrefs() {
+        if (!ok_) return;
+        PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string dir_;
+    bool ok_ = false;
+};
+
 // A preference write, durable when it returns (one SQLite transaction in WAL mode).
 void BM_PreferenceWrite(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    std::string dir = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    TempPrefs prefs;
+    if (!prefs.ok()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    PlayerPrefs::Open(dir + "/prefs.sqlite3");
     int i = 0;
     for (auto _ : state) PlayerPrefs::SetInt("OnLineTime", ++i);
-    PlayerPrefs::Close();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PreferenceWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_PreferenceRead(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    std::string dir = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    TempPrefs prefs;
+    if (!prefs.ok()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    PlayerPrefs::Open(dir + "/prefs.sqlite3");
     PlayerPrefs::SetInt("Atlas5CurrentLevel", 3);
     for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt("Atlas5CurrentLevel"));
-    PlayerPrefs::Close();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_PreferenceRead)->Unit(benchmark::kNanosecond);
 }  // namespace
