@@ -16,8 +16,11 @@ void UninstallQuitOnEscape();
 
 /// The frames a headless run draws when it is not told how many (two seconds at 60 fps).
 inline constexpr int kDefaultHeadlessFrames = 120;
-/// The frames an autoplay run may take at most (a quarter of an hour at 60 fps).
-inline constexpr int kAutoplayFrameLimit = 60 * 60 * 15;
+/// The game time an autoplay run may take (a quarter of an hour).
+inline constexpr int kAutoplaySeconds = 15 * 60;
+/// The frames an autoplay run may take at most: the time limit at 60 fps and a few seconds
+/// more, so that a headless robot reaches its own time limit, and says so, before the cap.
+inline constexpr int kAutoplayFrameLimit = 60 * (kAutoplaySeconds + 5);
 
 /// Sets up the chosen platform, loads `firstScene`, runs frames until the window closes,
 /// Escape is pressed or `options.frames` have run, writes the screenshot if asked, and tears

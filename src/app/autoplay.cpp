@@ -6,6 +6,7 @@
 #include <iostream>
 #include <limits>
 
+#include "app/app_platform.h"
 #include "drawing/drawing_zone.h"
 #include "game/game_control.h"
 #include "game/game_state_manager.h"
@@ -28,6 +29,8 @@
 #include "platform/ui/rect_transform.h"
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
+
+static_assert(kAutoplayFrameLimit > 60 * kAutoplaySeconds, "the robot's time limit comes before the frame cap");
 
 namespace {
 GameStateManager* States() { return GameStateManager::instance; }
@@ -130,18 +133,13 @@ void Autoplay::Update() {
         bool finishing = States() && Is(States()->finishedState.get()) && finishTimer_ > 0.8f;
         RenderSystem::Instance().SetPaintFrames(finishing || (!framesDir.empty() && (frameNumber_ + 1) % frameEvery == 0));
     }
-    if (load_.IsFaulted()) {
-        std::cout << "autoplay: the picture could not be loaded" << std::endl;
-        done = true;
-        exitCode = result = 1;
-        Engine::Instance().Quit();
+    DrawingZone* zone = GameControl::instance ? GameControl::instance->drawingZone : nullptr;
+    if (load_.IsFaulted() || (zone && !zone->loadError.empty())) {
+        GiveUp("the picture could not be loaded" + (zone && !zone->loadError.empty() ? ": " + zone->loadError : ""));
         return;
     }
     if (Time::time() > timeLimitSeconds) {
-        Debug::LogError("autoplay: the level did not finish within " + std::to_string(int(timeLimitSeconds)) + " s");
-        done = true;
-        exitCode = result = 1;
-        Engine::Instance().Quit();
+        GiveUp("the level did not finish within " + std::to_string(int(timeLimitSeconds)) + " s");
         return;
     }
     if (clickFrames_ > 0) {
@@ -269,6 +267,44 @@ void Autoplay::DriveHandFill() {
         return;
     }
     MoveTo(next);
+}
+
+std::string Autoplay::Progress() const {
+    GameStateManager* states = States();
+    GameControl* control = GameControl::instance;
+    std::string where = "no level";
+    if (states && control) {
+        const GameStageInfo& gs = control->gameStageInfo;
+        const GameBaseState* s = states->currentState;
+        const char* state = !s                                     ? "no state"
+                            : s == states->waitingDrawLineState.get() ? "waiting for the pencil"
+                            : s == states->drawingLineState.get()    ? "tracing"
+                            : s == states->selectColorState.get()    ? "choosing a colour"
+                            : s == states->drawingFillState.get()    ? "filling"
+                            : s == states->finishedState.get()       ? "finished"
+                                                                     : "unknown state";
+        where = std::string(state) + (gs.InStrokeStage()
+                                          ? ", stroke " + std::to_string(gs.drawStage) + " of " + std::to_string(gs.strokeShapesCount)
+                                          : ", region " + std::to_string(gs.FillStageIndex()) + " of " + std::to_string(gs.fillShapesCount));
+        if (s == states->drawingFillState.get() && gs.fillPixelTotalCount > 0)
+            where += ", " + std::to_string(int(100 * gs.FillPercent())) + " % painted";
+    }
+    return where + "; " + std::to_string(frameNumber_) + " frames, " + std::to_string(int(Time::time())) + " s of game time";
+}
+
+void Autoplay::GiveUp(const std::string& why) {
+    Release();
+    std::cout << "autoplay: " << why << " (" << Progress() << ")" << std::endl;
+    done = true;
+    exitCode = result = 1;
+    Engine::Instance().Quit();
+}
+
+void Autoplay::OnDestroy() {
+    if (done) return;
+    done = true;
+    exitCode = result = 1;
+    std::cout << "autoplay: the run ended before the level was finished (" << Progress() << ")" << std::endl;
 }
 
 bool Autoplay::VerifyColors(std::string& report) const {

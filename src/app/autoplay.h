@@ -25,7 +25,8 @@ bool WriteFinishedPicture(const DrawingZone& zone, const std::string& path);
 
 class Autoplay final : public Component {
 public:
-    /// Game-time budget for one level before the robot gives up.
+    /// Game-time budget for one level before the robot gives up (the frame cap of a run,
+    /// kAutoplayFrameLimit, leaves room for it).
     float timeLimitSeconds = 900;
     std::string screenshotPath;
     std::string framesDir;
@@ -49,6 +50,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    /// A run that ends without the finished level (the frame cap, a closed window) says so.
+    void OnDestroy() override;
 
 private:
     enum class Phase { Idle, Drawing, Choosing, Filling, Finishing };
@@ -62,6 +65,10 @@ private:
     void DriveAutoFill();
     void Finish();
     bool VerifyColors(std::string& report) const;
+    /// Ends the run unfinished: prints `why` with where the level stood, and quits.
+    void GiveUp(const std::string& why);
+    /// The state, the stroke or region in play, the frames and game time used.
+    std::string Progress() const;
     Vector2 Centre() const;
 
     bool down_ = false;

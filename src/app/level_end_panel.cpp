@@ -17,14 +17,13 @@ namespace {
 constexpr Color kInk{0.2f, 0.18f, 0.24f, 1};
 constexpr Color kButton{0.95f, 0.93f, 0.88f, 1};
 
-// Advances the album when a level ends, so that "next" and the album list see the progress.
+// Advances the album when a finished level opens it, so that "next" and the album list see
+// the progress. Being built or shown without a finish (the scene is being assembled) moves
+// nothing.
 class LevelEndPanel final : public Component {
 protected:
     void OnEnable() override {
-        LevelManager* levels = LevelManager::instance;
-        if (levels && !GameConfig::Instance()->lockSvgSwitch) {
-            levels->SetAtlasNextLevel();
-        }
+        if (GameControl::instance) GameControl::instance->AdvanceProgressForFinishedLevel();
     }
 };
 

@@ -50,6 +50,7 @@ void GameControl::OnDestroy() {
 Task<bool> GameControl::LoadLevel() {
     if (UIManager::instance) UIManager::instance->ShowGamingPanel();
     selectColors.clear();
+    finishToCount_ = false;
     continueLineLength = GameConfig::Instance()->drawContinue ? kContinueLength : 0.0f;
     co_await drawingZone->LoadLevel();
     co_return true;
@@ -58,10 +59,21 @@ Task<bool> GameControl::LoadLevel() {
 void GameControl::ResetLevel() {
     if (UIManager::instance) UIManager::instance->ShowGamingPanel();
     selectColors.clear();
+    finishToCount_ = false;
     drawingZone->InitDrawObjects();
 }
 
-void GameControl::OnClickRevoke() { drawingZone->RevokeCurrentStep(); }
+void GameControl::OnClickRevoke() {
+    // Once the last region is done the picture is complete: there is nothing left to take back.
+    GameStateManager* states = GameStateManager::instance;
+    const bool finishing = states && states->currentState == states->drawingFillState.get() &&
+                           states->drawingFillState->finishing;
+    if (gameStageInfo.FinishedDrawing() || finishing) {
+        Debug::Log("Undo ignored: the picture is being finished");
+        return;
+    }
+    drawingZone->RevokeCurrentStep();
+}
 
 Task<bool> GameControl::NextStrokeStage() {
     int s = gameStageInfo.drawStage;
@@ -164,6 +176,15 @@ void GameControl::EndStrokeLineDraw(bool perfect) {
 void GameControl::FinishFillStage() {
     drawingZone->SetFinalFillSprite(gameStageInfo.FillStageIndex(), Pencil::instance->GetColor());
     gameStageInfo.drawStage += 1;
+}
+
+bool GameControl::AdvanceProgressForFinishedLevel() {
+    if (!finishToCount_) return false;
+    finishToCount_ = false;
+    LevelManager* levels = LevelManager::instance;
+    if (!levels || GameConfig::Instance()->lockSvgSwitch) return false;
+    levels->SetAtlasNextLevel();
+    return true;
 }
 
 std::vector<Color> GameControl::GetFillStageColors() const {

@@ -8,6 +8,7 @@
 #include "game/gaming_panel.h"
 #include "game/pencil.h"
 #include "platform/core/clock.h"
+#include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/input.h"
 #include "platform/render/texture.h"
@@ -177,7 +178,10 @@ Vector2 GameStateDrawingFill::GetFillCompletedEffectPos(Vector2 pos) const {
 }
 
 void GameStateDrawingFill::FinishFill() {
-    if (finishing) return;
+    if (finishing) {
+        Debug::Log("Next fill ignored: the region is already finished");
+        return;
+    }
     finishing = true;
     (void)FinishFillAsync();
 }
@@ -197,5 +201,11 @@ Task<void> GameStateDrawingFill::FinishFillAsync() {
     Pencil::instance->MoveOutScreen();
     GameStateManager* g = game;
     co_await Delay(500);
+    // The player may have left the level (home) or started another during the pause: the
+    // completion belongs to this level only.
+    if (GameStateManager::instance != g || g->currentState != this || !finishing || !control->drawingZone->Inited()) {
+        Debug::Log("The level was left during its finishing pause: no completion");
+        co_return;
+    }
     g->SwitchState(g->finishedState.get());
 }
