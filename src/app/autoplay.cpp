@@ -121,6 +121,7 @@ void Autoplay::Start() {
 void Autoplay::Update() {
     if (done) return;
     ++frameNumber_;
+    Remember();
     // Only the frames that are looked at get painted: a screenshot reads the frame painted at
     // the end of the previous one.
     if (!framesDir.empty() && frameNumber_ % frameEvery == 0) {
@@ -255,6 +256,12 @@ void Autoplay::DriveHandFill() {
     // One texture pixel of painting position is one screen pixel of finger movement.
     Vector2 step{float(goal.x - at.x), float(goal.y - at.y)};
     float len = step.magnitude();
+    // Standing on the pixel to paint: the brush paints only while the finger moves, so rub
+    // to and fro on the spot.
+    if (len < 1) {
+        wiggle_ = -wiggle_;
+        step = {wiggle_, 0};
+    }
     constexpr float kMaxStep = 24;
     if (len > kMaxStep) step = step * (kMaxStep / len);
     Vector2 next = pointer_ + step;
@@ -269,27 +276,34 @@ void Autoplay::DriveHandFill() {
     MoveTo(next);
 }
 
-std::string Autoplay::Progress() const {
+void Autoplay::Remember() {
     GameStateManager* states = States();
     GameControl* control = GameControl::instance;
-    std::string where = "no level";
-    if (states && control) {
-        const GameStageInfo& gs = control->gameStageInfo;
-        const GameBaseState* s = states->currentState;
-        const char* state = !s                                     ? "no state"
-                            : s == states->waitingDrawLineState.get() ? "waiting for the pencil"
-                            : s == states->drawingLineState.get()    ? "tracing"
-                            : s == states->selectColorState.get()    ? "choosing a colour"
-                            : s == states->drawingFillState.get()    ? "filling"
-                            : s == states->finishedState.get()       ? "finished"
-                                                                     : "unknown state";
-        where = std::string(state) + (gs.InStrokeStage()
-                                          ? ", stroke " + std::to_string(gs.drawStage) + " of " + std::to_string(gs.strokeShapesCount)
-                                          : ", region " + std::to_string(gs.FillStageIndex()) + " of " + std::to_string(gs.fillShapesCount));
-        if (s == states->drawingFillState.get() && gs.fillPixelTotalCount > 0)
-            where += ", " + std::to_string(int(100 * gs.FillPercent())) + " % painted";
-    }
-    return where + "; " + std::to_string(frameNumber_) + " frames, " + std::to_string(int(Time::time())) + " s of game time";
+    seen_.frames = frameNumber_;
+    seen_.gameTime = Time::time();
+    seen_.state = "no level";
+    if (!states || !control) return;
+    const GameStageInfo& gs = control->gameStageInfo;
+    const GameBaseState* s = states->currentState;
+    seen_.state = !s                                        ? "no state"
+                  : s == states->waitingDrawLineState.get() ? "waiting for the pencil"
+                  : s == states->drawingLineState.get()     ? "tracing"
+                  : s == states->selectColorState.get()     ? "choosing a colour"
+                  : s == states->drawingFillState.get()     ? "filling"
+                  : s == states->finishedState.get()        ? "finished"
+                                                            : "unknown state";
+    seen_.inStrokes = gs.InStrokeStage();
+    seen_.index = gs.InStrokeStage() ? gs.drawStage : gs.FillStageIndex();
+    seen_.count = gs.InStrokeStage() ? gs.strokeShapesCount : gs.fillShapesCount;
+    seen_.painted = s == states->drawingFillState.get() && gs.fillPixelTotalCount > 0 ? gs.FillPercent() : -1;
+}
+
+std::string Autoplay::Progress() const {
+    std::string where = seen_.state;
+    if (seen_.count > 0 || seen_.index > 0)
+        where += (seen_.inStrokes ? ", stroke " : ", region ") + std::to_string(seen_.index) + " of " + std::to_string(seen_.count);
+    if (seen_.painted >= 0) where += ", " + std::to_string(int(100 * seen_.painted)) + " % painted";
+    return where + "; " + std::to_string(seen_.frames) + " frames, " + std::to_string(int(seen_.gameTime)) + " s of game time";
 }
 
 void Autoplay::GiveUp(const std::string& why) {

@@ -67,8 +67,16 @@ private:
     bool VerifyColors(std::string& report) const;
     /// Ends the run unfinished: prints `why` with where the level stood, and quits.
     void GiveUp(const std::string& why);
+    /// Notes where the level stands, each frame, for a run that ends unfinished.
+    void Remember();
     /// The state, the stroke or region in play, the frames and game time used.
     std::string Progress() const;
+    struct Seen {
+        const char* state = "not started";
+        bool inStrokes = true;
+        int index = 0, count = 0, frames = 0;
+        float painted = -1, gameTime = 0;
+    } seen_;
     Vector2 Centre() const;
 
     bool down_ = false;
@@ -78,6 +86,7 @@ private:
     int strokeSeen_ = -1;        // stroke index last handled
     bool releasedEarly_ = false; // the one early release has been made
     int regionSeen_ = -1;
+    float wiggle_ = 6;           // the to-and-fro of a rub on the spot, screen pixels
     float finishTimer_ = 0;
     int frameNumber_ = 0;
     Task<bool> load_;

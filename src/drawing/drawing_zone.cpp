@@ -240,7 +240,9 @@ void DrawingZone::InitOtherStrokeSprites() {
         r->sprite = DrawingSpriteFactory::CreateLineSprite(shape, {length, 100000.0f}, 2 * stroke.halfThickness,
                                                            stroke.color);
         r->sortingOrder = 2;
-        r->color = {stroke.color.r, stroke.color.g, stroke.color.b, 0};
+        // The sprite carries the stroke's colour; the renderer only fades it in (a tint of the
+        // colour itself would darken it).
+        r->color = {1, 1, 1, 0};
     }
 }
 

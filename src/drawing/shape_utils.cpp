@@ -77,6 +77,15 @@ ShapeList ShapeUtils::getNodeShapes(const VectorNode& node, const Affine2D& pare
             if (!shape) continue;
             if (!shape->contours.empty())
                 shape->contours[0].segments = VectorGeometry::TransformBezierPath(shape->contours[0].segments, it.transform);
+            // The outline's width grows and shrinks with the transform, as the picture shows it.
+            const float scale = std::sqrt(std::fabs(it.transform.Determinant()));
+            if (shape->stroke && std::fabs(scale - 1) > 1e-6f && std::isfinite(scale)) {
+                auto stroke = std::make_shared<StrokeStyle>(*shape->stroke);
+                stroke->halfThickness *= scale;
+                for (float& d : stroke->dashes) d *= scale;
+                stroke->dashOffset *= scale;
+                shape->stroke = std::move(stroke);
+            }
             result.push_back(shape);
         }
         for (auto c = it.node->children.rbegin(); c != it.node->children.rend(); ++c)

@@ -40,7 +40,8 @@ public:
     static void GetTSShapesFromSceneInfo(const VectorScene& sceneInfo, ShapeList& fillPathShapes);
     /// Depth first: the node's own shapes, then each child's with the child's transform
     /// appended. `parentTransform` already holds the node's own transform. The first contour of
-    /// every shape reached is replaced, in place, by its transformed segments.
+    /// every shape reached is replaced, in place, by its transformed segments, and its stroke by
+    /// one whose width and dashes follow the transform's scale.
     static ShapeList getNodeShapes(const VectorNode& node, const Affine2D& parentTransform);
 
     /// What keeps a picture from being played, one line per fault, in document order: a region

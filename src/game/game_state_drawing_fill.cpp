@@ -147,6 +147,12 @@ void GameStateDrawingFill::UpdateAutoFill() {
         n = config->testDrawSpeed;
         if (n <= 0) return;
     }
+    // A region without a guide path is filled at once: there is no way to walk it.
+    if (tempDrawPath.empty()) {
+        StopColouringSound();
+        FinishFill();
+        return;
+    }
     for (int i = 0; i < n && !tempDrawPath.empty(); ++i) {
         Vector2 q = tempDrawPath.front();
         MovePen(q);

@@ -74,36 +74,44 @@ TEST(PictureOracleData, ThereArePicturesToCheck) {
     ASSERT_FALSE(Pictures().empty()) << "no pictures found in " << GAME_ASSETS_DIR "/SvgFiles or " PICTURE_FIXTURE_DIR;
 }
 
+// Pixels that differ by more than the tolerance in some channel, as a share of all.
+double DifferingShare(const PngImage& a, const PngImage& b) {
+    size_t differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const Color32 p = a.pixels[i], q = b.pixels[i];
+        if (std::abs(p.r - q.r) > kChannelTolerance || std::abs(p.g - q.g) > kChannelTolerance ||
+            std::abs(p.b - q.b) > kChannelTolerance || std::abs(p.a - q.a) > kChannelTolerance)
+            ++differing;
+    }
+    return double(differing) / double(a.pixels.size());
+}
+
+// Every shipped picture and fixture finishes in both fill modes and looks like its SVG.
 TEST_P(PictureOracle, FinishedPictureLooksLikeTheSvg) {
     const fs::path svg = GetParam();
     ASSERT_TRUE(fs::exists(svg)) << "missing picture " << svg;
     const fs::path dir = fs::path(GAME_BINARY_DIR) / "test-output" / "oracle" / Name(svg);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const fs::path out = dir / "finished.png";
-    std::string command = "GAME_USER_DATA_DIR=\"" + (dir / "user").string() + "\" \"" + DRAWGAME_EXE +
-                          "\" --headless --autoplay --fill auto --pick right --svg-file \"" + svg.string() +
-                          "\" --picture-out \"" + out.string() + "\" 2>&1";
-    RunResult run = RunCommand(command);
-    ASSERT_EQ(run.exitCode, 0) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
-
-    PngImage game = PngIO::Read(out.string());
-    PngImage ref = Reference(svg);
-    ASSERT_FALSE(game.empty()) << "no finished picture at " << out;
-    ASSERT_EQ(game.width, ref.width);
-    ASSERT_EQ(game.height, ref.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < ref.pixels.size(); ++i) {
-        const Color32 a = game.pixels[i], b = ref.pixels[i];
-        if (std::abs(a.r - b.r) > kChannelTolerance || std::abs(a.g - b.g) > kChannelTolerance ||
-            std::abs(a.b - b.b) > kChannelTolerance || std::abs(a.a - b.a) > kChannelTolerance)
-            ++differing;
+    const PngImage ref = Reference(svg);
+    for (const char* fill : {"hand", "auto"}) {
+        const fs::path out = dir / (std::string("finished-") + fill + ".png");
+        std::string command = "GAME_USER_DATA_DIR=\"" + (dir / fill).string() + "\" \"" + DRAWGAME_EXE +
+                              "\" --headless --autoplay --fill " + fill + " --pick right --svg-file \"" + svg.string() +
+                              "\" --picture-out \"" + out.string() + "\" 2>&1";
+        RunResult run = RunCommand(command);
+        ASSERT_EQ(run.exitCode, 0) << fill << "\n" << run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0);
+        PngImage game = PngIO::Read(out.string());
+        ASSERT_FALSE(game.empty()) << "no finished picture at " << out;
+        ASSERT_EQ(game.width, ref.width);
+        ASSERT_EQ(game.height, ref.height);
+        const double share = DifferingShare(game, ref);
+        if (share > kMaxDifferingShare)
+            PngIO::Write((dir / "reference.png").string(), ref.width, ref.height, ref.pixels.data());
+        EXPECT_LE(share, kMaxDifferingShare) << svg << " (" << fill << "): " << share * 100
+                                             << " % of the pixels differ (reference.png beside " << out << ")";
+        std::cout << "[oracle] " << svg.filename().string() << " " << fill << ": " << share * 100 << " % differ" << std::endl;
     }
-    const double share = double(differing) / double(ref.pixels.size());
-    if (share > kMaxDifferingShare) PngIO::Write((dir / "reference.png").string(), ref.width, ref.height, ref.pixels.data());
-    EXPECT_LE(share, kMaxDifferingShare) << svg << ": " << differing << " of " << ref.pixels.size()
-                                         << " pixels differ (reference written beside " << out << ")";
-    std::cout << "[oracle] " << svg.filename().string() << " differing " << share * 100 << " %" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, PictureOracle, ::testing::ValuesIn(Pictures()),
