@@ -1,5 +1,8 @@
 #include "app/app_scenes.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/demo_scene.h"
 #include "app/game_scene.h"
 #include "drawing/file_io.h"
@@ -14,7 +17,10 @@ std::string RegisterAppScenes(const AppOptions& options) {
     game.svgId = options.svgId;
     if (!options.svgFile.empty()) {
         // A picture from outside the data folder plays under the id 0, which no level uses.
-        FileIO::SetPictureOverride("0", options.svgFile);
+        // Taken from the folder the game was started in, and named in full in any message.
+        std::error_code ec;
+        std::filesystem::path file = std::filesystem::absolute(options.svgFile, ec);
+        FileIO::SetPictureOverride("0", ec ? options.svgFile : file.lexically_normal().string());
         game.svgId = 0;
     }
     game.autoplay = options.autoplay;

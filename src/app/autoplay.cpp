@@ -114,7 +114,13 @@ void Autoplay::Click(GameObject* target) {
 
 void Autoplay::Start() {
     if (!loadChosenPicture || !GameControl::instance) return;
-    if (UIManager::instance) UIManager::instance->HideAtlasSelectPanel();
+    // A new player is taken into a level at once (the chosen picture, as every level is while
+    // one is chosen): that load is the robot's too. Otherwise it leaves the album list for the
+    // picture, as the debug panel does.
+    UIManager* ui = UIManager::instance;
+    const bool albumListShowing = ui && ui->atlasSelectPanel && ui->atlasSelectPanel->activeSelf();
+    if (ui && !albumListShowing) return;
+    if (ui) ui->HideAtlasSelectPanel();
     load_ = GameControl::instance->LoadLevel();
 }
 

@@ -42,6 +42,16 @@ TEST(Autoplay, ContinuationAndTheAlbumRoadOfANewPlayer) {
     EXPECT_NE(fresh.out.find("开始加载图集5关卡1"), std::string::npos) << fresh.out;
 }
 
+TEST(Autoplay, AChosenPictureLoadsOnceAndARelativePathIsTheCallersOwn) {
+    const std::string dir = UserDir("relative");
+    RunResult r = RunCommand("cd \"" + std::string(GAME_TEST_DATA_DIR) + "\" && GAME_USER_DATA_DIR=\"" + dir + "\" \"" +
+                             DRAWGAME_EXE + "\" --headless --width 270 --height 480 --autoplay --fill auto --svg-file no_strokes.svg 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    size_t first = r.out.find("svg id:0");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("svg id:0", first + 1), std::string::npos) << "loaded twice:\n" << r.out;
+}
+
 TEST(Autoplay, PicturesWithoutStrokesOrRegionsStillFinish) {
     for (const char* file : {"no_regions.svg", "no_strokes.svg"}) {
         RunResult r = RunGame(std::string("--autoplay --svg-file ") + GAME_TEST_DATA_DIR + "/" + file, UserDir(file));
@@ -54,7 +64,23 @@ TEST(Autoplay, AMissingOrBrokenPictureIsReportedAndNothingCrashes) {
     RunResult missing = RunGame("--autoplay --svg 999", UserDir("missing"));
     EXPECT_EQ(missing.exitCode, 1) << missing.out;
     EXPECT_NE(missing.out.find("找不到Svg文件:id999   o(╥﹏╥)o"), std::string::npos) << missing.out;
-    EXPECT_NE(missing.out.find("autoplay: the picture could not be loaded"), std::string::npos);
+    EXPECT_NE(missing.out.find("autoplay: the picture could not be loaded: cannot open "), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("SvgFiles/999.svg"), std::string::npos) << missing.out;  // the path it tried
+
+    // A picture the game refuses: the robot names the reason and the element.
+    RunResult pattern =
+        RunGame(std::string("--autoplay --svg-file ") + GAME_TEST_DATA_DIR + "/pattern_region.svg", UserDir("pattern"));
+    EXPECT_EQ(pattern.exitCode, 1) << pattern.out;
+    EXPECT_NE(pattern.out.find("autoplay: the picture could not be loaded: picture 0 cannot be played: region element "
+                               "\"floor\" in \"pt\" is not filled with a solid colour"),
+              std::string::npos)
+        << pattern.out;
+
+    // A run cut short by its frame cap says where it stood.
+    RunResult cut = RunGame("--autoplay --svg 10101 --frames 100", UserDir("cut"));
+    EXPECT_EQ(cut.exitCode, 1) << cut.out;
+    EXPECT_NE(cut.out.find("autoplay: the run ended before the level was finished (tracing, stroke 0 of "), std::string::npos)
+        << cut.out;
 
     RunResult broken = RunGame(std::string("--autoplay --svg-file ") + GAME_TEST_DATA_DIR + "/broken.svg", UserDir("broken"));
     EXPECT_EQ(broken.exitCode, 1) << broken.out;
