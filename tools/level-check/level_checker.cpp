@@ -1,6 +1,7 @@
 #include "level-check/level_checker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -95,9 +96,26 @@ public:
         CheckAnimations();
         CheckTerms();
         for (const auto& [id, info] : pictures_) report_.pictures += info.has_value();
+        NoteUnusedPictures();
     }
 
 private:
+    // A picture file that no table names is never played.
+    void NoteUnusedPictures() {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(opt_.picturesDir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".svg") files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            const std::string stem = file.stem().string();
+            int id = 0;
+            auto [end, err] = std::from_chars(stem.data(), stem.data() + stem.size(), id);
+            const bool named = err == std::errc() && end == stem.data() + stem.size() && pictures_.count(id);
+            if (!named) report_.notes.push_back({Shown(file), 0, 0, "no table uses this picture"});
+        }
+    }
+
     std::string Shown(const fs::path& path) const {
         if (opt_.shownRoot.empty()) return path.string();
         std::error_code ec;
@@ -382,5 +400,14 @@ private:
 LevelCheckReport LevelChecker::Run(const LevelCheckOptions& options) {
     LevelCheckReport report;
     Checker(options, report).Run();
+    return report;
+}
+
+LevelCheckReport LevelChecker::RunPictures(const std::vector<std::string>& paths) {
+    LevelCheckReport report;
+    for (const std::string& path : paths) {
+        PictureCheck::Check(path, path, report.problems);
+        ++report.pictures;
+    }
     return report;
 }
