@@ -331,15 +331,19 @@ void DrawingZone::SetupSpritesForStrokeDrawingStage(int drawingStage) {
 
 void DrawingZone::UpdateStrokeDrawSprite(float drawnAmount, int drawStageIndex) {
     if (!InRange(drawStrokeSprites, drawStageIndex, "UpdateStrokeDrawSprite")) return;
-    drawStrokeSprites[size_t(drawStageIndex)]->sprite = DrawingSpriteFactory::CreateLineSprite(
-        drawWithContinueStrokeShapes[size_t(drawStageIndex)], {drawnAmount, 100000.0f}, drawStrokeWidth,
-        drawStrokeColor);
+    // Rebuilt every step while the finger is down: in place, into the arrays of the last one.
+    drawDashes_.assign({drawnAmount, 100000.0f});
+    DrawingSpriteFactory::RebuildLineSprite(drawStrokeSprites[size_t(drawStageIndex)]->sprite,
+                                            drawWithContinueStrokeShapes[size_t(drawStageIndex)], drawDashes_,
+                                            drawStrokeWidth, drawStrokeColor);
 }
 
 void DrawingZone::UpdateStrokeDrawFinishedSprite(float drawnAmount, int drawStageIndex) {
     if (!InRange(drawStrokeSprites, drawStageIndex, "UpdateStrokeDrawFinishedSprite")) return;
-    drawStrokeSprites[size_t(drawStageIndex)]->sprite = DrawingSpriteFactory::CreateLineSprite(
-        drawStrokeShapes[size_t(drawStageIndex)], {drawnAmount, 100000.0f}, drawStrokeWidth, drawStrokeColor);
+    drawDashes_.assign({drawnAmount, 100000.0f});
+    DrawingSpriteFactory::RebuildLineSprite(drawStrokeSprites[size_t(drawStageIndex)]->sprite,
+                                            drawStrokeShapes[size_t(drawStageIndex)], drawDashes_, drawStrokeWidth,
+                                            drawStrokeColor);
 }
 
 void DrawingZone::ContinueFillDrawSprite(int drawStageIndex, Vector2 direction, float dist) {

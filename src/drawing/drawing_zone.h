@@ -153,4 +153,5 @@ private:
     std::vector<SpriteRenderer*> SetSpriteShapes(PoolItemType type, Transform* parent, int shapeCount);
     void ResetStage();
     std::shared_ptr<Sprite> maskSprite_;
+    std::vector<float> drawDashes_;  // the traced stroke's dash array, kept between steps
 };

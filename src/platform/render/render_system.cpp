@@ -159,8 +159,10 @@ void RenderSystem::RenderFrame() {
         Vector2Int s = device_->size();
         if (s.x != Screen::width() || s.y != Screen::height()) Screen::SetSize(s.x, s.y);
     }
+    // A frame nobody paints is not built either: a headless run pays only for what it shows.
+    if (device_ && !paintFrames_) return;
     BuildFrame(frame_);
-    if (device_ && paintFrames_) device_->Render(frame_);
+    if (device_) device_->Render(frame_);
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {

@@ -92,13 +92,47 @@ void BakePattern(Geometry& g, const PatternFill& pf, const Affine2D& patternToWo
     g.texture = std::move(baked);
 }
 
+// The stroke of `shape` from its flattened contours, appended in the frame `m` maps to.
+void StrokeLines(const VectorShape& shape, const std::vector<Polyline>& lines, const Affine2D& m, float scale,
+                 const TessellationOptions& opt, std::vector<Vector2>& vertices, std::vector<uint32_t>& indices) {
+    StrokeParams p;
+    p.halfWidth = shape.stroke->halfThickness;
+    p.head = shape.head;
+    p.tail = shape.tail;
+    p.join = shape.corners;
+    p.miterLimit = shape.stroke->miterLimit;
+    p.dashes = shape.stroke->dashes.empty() ? nullptr : &shape.stroke->dashes;
+    p.dashOffset = shape.stroke->dashOffset;
+    p.roundTolerance = std::min(opt.maxCordDeviation > 0 ? opt.maxCordDeviation : 0.1f, 0.1f) / scale;
+    const size_t first = vertices.size();
+    for (const Polyline& line : lines) StrokeTessellator::Tessellate(line, p, vertices, indices);
+    TransformInPlace(vertices, first, m);
+}
+
+bool Collapsed(const Affine2D& m) {
+    const float det = m.Determinant();
+    return !(std::fabs(det) > 1e-20f) || !std::isfinite(det);
+}
+
 }  // namespace
+
+bool VectorTessellator::TessellateStroke(const VectorShape& shape, const Affine2D& m, const TessellationOptions& opt,
+                                         std::vector<Vector2>& vertices, std::vector<uint32_t>& indices) {
+    if (shape.contours.empty() || !shape.stroke || !(shape.stroke->halfThickness > 0) || shape.stroke->color.a <= 0 ||
+        Collapsed(m))
+        return false;
+    const float scale = MaxScale(m);
+    thread_local std::vector<Polyline> lines;
+    lines.resize(shape.contours.size());
+    for (size_t i = 0; i < shape.contours.size(); ++i) CurveFlattener::Flatten(shape.contours[i], opt, scale, lines[i]);
+    const size_t before = indices.size();
+    StrokeLines(shape, lines, m, scale, opt, vertices, indices);
+    return indices.size() > before;
+}
 
 void VectorTessellator::TessellateShape(const VectorShape& shape, const Affine2D& m, const TessellationOptions& opt,
                                         float opacity, std::vector<Geometry>& out) {
-    if (shape.contours.empty()) return;
-    const float det = m.Determinant();
-    if (!(std::fabs(det) > 1e-20f) || !std::isfinite(det)) return;  // collapsed: nothing visible
+    if (shape.contours.empty() || Collapsed(m)) return;  // collapsed: nothing visible
     const float scale = MaxScale(m);
     // Scratch polylines reused across calls (one set per pattern nesting level, since a pattern
     // fill tessellates its tile in the middle of this function).
@@ -139,17 +173,7 @@ void VectorTessellator::TessellateShape(const VectorShape& shape, const Affine2D
         g.color = shape.stroke->color;
         g.color.a *= opacity;
         if (g.color.a > 0) {
-            StrokeParams p;
-            p.halfWidth = shape.stroke->halfThickness;
-            p.head = shape.head;
-            p.tail = shape.tail;
-            p.join = shape.corners;
-            p.miterLimit = shape.stroke->miterLimit;
-            p.dashes = shape.stroke->dashes.empty() ? nullptr : &shape.stroke->dashes;
-            p.dashOffset = shape.stroke->dashOffset;
-            p.roundTolerance = std::min(opt.maxCordDeviation > 0 ? opt.maxCordDeviation : 0.1f, 0.1f) / scale;
-            for (const Polyline& line : lines) StrokeTessellator::Tessellate(line, p, g.vertices, g.indices);
-            TransformInPlace(g.vertices, 0, m);
+            StrokeLines(shape, lines, m, scale, opt, g.vertices, g.indices);
             if (!g.indices.empty()) out.push_back(std::move(g));
         }
     }
