@@ -8,6 +8,7 @@
 //  BM_StrokeRebuildInPlace/<n> the same rebuilt into the sprite of the step before, as the
 //                              game does each fixed step while tracing; allocs and faults are
 //                              heap allocations and minor page faults per rebuild
+//  BM_FlattenCurls, BM_StrokeTessellateCurls  the two halves of the curled rebuild
 //  BM_EvalShape/<n>            the pencil position on a stroke of n segments
 //  BM_RegionMask*              a fill region rendered into a 1000 × 800 mask texture
 //  BM_Fill*                    one region tessellated by each fill route
@@ -38,6 +39,7 @@
 #include "platform/render/texture.h"
 #include "platform/vector/curve_flattener.h"
 #include "platform/vector/fill_tessellator.h"
+#include "platform/vector/stroke_tessellator.h"
 #include "platform/vector/svg_parser.h"
 #include "platform/vector/vector_geometry.h"
 #include "platform/vector/vector_sprite_builder.h"
@@ -390,3 +392,36 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+// The two halves of a curled rebuild: cutting the curves, and the stroke's triangles.
+namespace {
+void BM_FlattenCurls(benchmark::State& state) {
+    auto s = CurledStroke(100);
+    Polyline line;
+    for (auto _ : state) {
+        CurveFlattener::Flatten(s->contours[0], kLevelOptions, 1, line);
+        benchmark::DoNotOptimize(line.points.data());
+    }
+    state.counters["points"] = double(line.points.size());
+}
+BENCHMARK(BM_FlattenCurls)->Unit(benchmark::kMicrosecond);
+void BM_StrokeTessellateCurls(benchmark::State& state) {
+    auto s = CurledStroke(100);
+    Polyline line;
+    CurveFlattener::Flatten(s->contours[0], kLevelOptions, 1, line);
+    std::vector<Vector2> v;
+    std::vector<uint32_t> idx;
+    StrokeParams p;
+    p.halfWidth = 4.5f;
+    p.head = p.tail = EndingStyle::Round;
+    p.join = CornerStyle::Round;
+    p.roundTolerance = 0.1f;
+    for (auto _ : state) {
+        v.clear();
+        idx.clear();
+        StrokeTessellator::Tessellate(line, p, v, idx);
+        benchmark::DoNotOptimize(v.data());
+    }
+    state.counters["tris"] = double(idx.size() / 3);
+}
+BENCHMARK(BM_StrokeTessellateCurls)->Unit(benchmark::kMicrosecond);
+}  // namespace

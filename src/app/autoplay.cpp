@@ -30,7 +30,7 @@
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
 
-static_assert(kAutoplayFrameLimit > 60 * kAutoplaySeconds, "the robot's time limit comes before the frame cap");
+static_assert(kAutoplayFrameLimit > 60 * kAutoplayMaxSeconds, "the robot's time limit comes before the frame cap");
 
 namespace {
 GameStateManager* States() { return GameStateManager::instance; }
@@ -113,6 +113,7 @@ void Autoplay::Click(GameObject* target) {
 }
 
 void Autoplay::Start() {
+    baseTimeLimit_ = timeLimitSeconds;
     if (!loadChosenPicture || !GameControl::instance) return;
     // A new player is taken into a level at once (the chosen picture, as every level is while
     // one is chosen): that load is the robot's too. Otherwise it leaves the album list for the
@@ -144,6 +145,13 @@ void Autoplay::Update() {
     if (load_.IsFaulted() || (zone && !zone->loadError.empty())) {
         GiveUp("the picture could not be loaded" + (zone && !zone->loadError.empty() ? ": " + zone->loadError : ""));
         return;
+    }
+    // A picture of many strokes takes long to play (about half a second a stroke): the budget
+    // grows with it, up to the longest a run may take.
+    if (GameControl::instance && zone && zone->Inited()) {
+        const GameStageInfo& gs = GameControl::instance->gameStageInfo;
+        timeLimitSeconds = std::clamp(float(gs.strokeShapesCount) * 1.0f + float(gs.fillShapesCount) * 30.0f,
+                                      baseTimeLimit_, float(kAutoplayMaxSeconds));
     }
     if (Time::time() > timeLimitSeconds) {
         GiveUp("the level did not finish within " + std::to_string(int(timeLimitSeconds)) + " s");

@@ -25,8 +25,8 @@ bool WriteFinishedPicture(const DrawingZone& zone, const std::string& path);
 
 class Autoplay final : public Component {
 public:
-    /// Game-time budget for one level before the robot gives up (the frame cap of a run,
-    /// kAutoplayFrameLimit, leaves room for it).
+    /// Game-time budget for one level before the robot gives up; a picture of many strokes
+    /// and regions gets more (the frame cap of a run, kAutoplayFrameLimit, leaves room for it).
     float timeLimitSeconds = 900;
     std::string screenshotPath;
     std::string framesDir;
@@ -89,5 +89,6 @@ private:
     float wiggle_ = 6;           // the to-and-fro of a rub on the spot, screen pixels
     float finishTimer_ = 0;
     int frameNumber_ = 0;
+    float baseTimeLimit_ = 900;
     Task<bool> load_;
 };

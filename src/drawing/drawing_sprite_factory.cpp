@@ -113,28 +113,22 @@ void DrawingSpriteFactory::RebuildLineSprite(std::shared_ptr<Sprite>& sprite, co
     dressed.corners = CornerStyle::Round;
     dressed.isConvex = shape->isConvex;
 
-    thread_local std::vector<Vector2> vertices;
-    thread_local std::vector<uint32_t> indices;
-    vertices.clear();
-    indices.clear();
-    if (!VectorTessellator::TessellateStroke(dressed, DrawingZone::originalSceneMatrix, DrawingZone::TesselationOptions,
-                                             vertices, indices)) {
-        sprite = nullptr;  // paints nothing, as CreateLineSprite says
-        return;
-    }
     const float ppu = PositionConverter::SvgPixelsPerUnit;
     const float inv = ppu > 0 ? 1.0f / ppu : 1.0f;
+    bool painted = false;
+    // Straight into the sprite's own arrays.
     sprite->RebuildMesh(
         [&](Mesh& m) {
+            m.Clear();
+            painted = VectorTessellator::TessellateStroke(dressed, DrawingZone::originalSceneMatrix,
+                                                          DrawingZone::TesselationOptions, m.vertices, m.indices);
             // Pivot at the SVG origin, y flipped, as the sprite builder lays out a one-shape sprite.
-            m.vertices.resize(vertices.size());
-            for (size_t i = 0; i < vertices.size(); ++i) m.vertices[i] = {vertices[i].x * inv, -vertices[i].y * inv};
-            m.colors.assign(vertices.size(), Color32(strokeColor));
-            m.uvs.clear();
-            m.indices.assign(indices.begin(), indices.end());
-            m.layers.assign(1, MeshLayer{0, uint32_t(indices.size()), false});
+            for (Vector2& v : m.vertices) v = {v.x * inv, -v.y * inv};
+            m.colors.assign(m.vertices.size(), Color32(strokeColor));
+            m.layers.assign(1, MeshLayer{0, uint32_t(m.indices.size()), false});
         },
         ppu);
+    if (!painted) sprite = nullptr;  // paints nothing, as CreateLineSprite says
 }
 
 std::shared_ptr<Sprite> DrawingSpriteFactory::CreatePatternFillSprite(const std::shared_ptr<VectorShape>& shape,

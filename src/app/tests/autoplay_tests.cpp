@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/tests/run_command.h"
@@ -86,4 +87,49 @@ TEST(Autoplay, AMissingOrBrokenPictureIsReportedAndNothingCrashes) {
     EXPECT_EQ(broken.exitCode, 1) << broken.out;
     EXPECT_NE(broken.out.find("0.svg"), std::string::npos) << broken.out;  // the parser names the file
     EXPECT_NE(broken.out.find("找不到Svg文件:id0"), std::string::npos) << broken.out;
+}
+
+// Pictures that break the conventions either play to the end or are refused with one line.
+TEST(Autoplay, UnconventionalPicturesFinishOrAreRefusedWithOneLine) {
+    const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output" / "autoplay" / "unconventional";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& name, const std::string& body) {
+        const auto path = dir / name;
+        std::ofstream(path) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1080\" height=\"1920\" viewBox=\"0 0 1080 1920\">"
+                            << body << "</svg>";
+        return path.string();
+    };
+    // 40 regions and 1,960 strokes, and no fill guides at all.
+    std::string many = "<g id=\"pt\">";
+    for (int i = 0; i < 40; ++i)
+        many += "<rect x=\"" + std::to_string(40 + (i % 5) * 200) + "\" y=\"" + std::to_string(60 + (i / 5) * 220) +
+                "\" width=\"180\" height=\"200\" fill=\"#" + std::to_string(200000 + i * 7) + "\"/>";
+    for (int i = 0; i < 1960; ++i)
+        many += "<path d=\"M" + std::to_string(50 + (i % 40) * 25) + " " + std::to_string(70 + (i / 40) * 36) +
+                " l 18 10\" fill=\"none\" stroke=\"#222\" stroke-width=\"6\"/>";
+    many += "</g>";
+    const std::string gradient =
+        "<defs><linearGradient id=\"sky\"><stop offset=\"0\" stop-color=\"#3080ff\"/><stop offset=\"1\" stop-color=\"#a0d0ff\"/>"
+        "</linearGradient></defs><g id=\"pt\"><rect x=\"100\" y=\"100\" width=\"800\" height=\"600\" fill=\"url(#sky)\"/>"
+        "<path d=\"M100 100 H900 V700\" fill=\"none\" stroke=\"#222\" stroke-width=\"12\"/></g>";
+    const std::string flat =
+        "<g id=\"pt\"><path id=\"crease\" d=\"M100 100 L900 900\" fill=\"#e03030\"/>"
+        "<path d=\"M100 100 H900\" fill=\"none\" stroke=\"#222\" stroke-width=\"12\"/></g>";
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* fill;
+        const char* expected;
+    } cases[] = {
+        {"many paths, no guides", write("many.svg", many), "auto", kFinished.c_str()},
+        {"many paths by hand", write("many.svg", many), "hand", kFinished.c_str()},
+        {"gradient region", write("gradient.svg", gradient), "hand", kFinished.c_str()},
+        {"region without area", write("flat.svg", flat), "auto",
+         "autoplay: the picture could not be loaded: picture 0 cannot be played: region element \"crease\" in \"pt\" has no area"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunGame(std::string("--autoplay --fill ") + c.fill + " --svg-file " + c.file, UserDir(c.name));
+        EXPECT_EQ(r.exitCode, std::string(c.expected) == kFinished ? 0 : 1) << c.name << "\n" << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.name;
+    }
 }

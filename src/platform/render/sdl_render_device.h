@@ -75,7 +75,8 @@ private:
     SdlRenderDevice() = default;
     bool EnsureFrameTarget(int width, int height);
     SDL_Texture* Scratch(SDL_Texture*& slot, int blendMode);
-    void UseTarget(SDL_Texture* target);
+    /// False (logged once) when the renderer refuses the target; the target stays as it was.
+    bool UseTarget(SDL_Texture* target);
     void DrawItemNow(const DrawItem& item, int screenHeight);
     /// Draws one untextured layer (vertex positions already in `xy_`) blended once at `alpha`.
     void DrawIsolated(const Mesh& mesh, uint32_t firstIndex, uint32_t indexCount, const Color32* colors, float alpha,
@@ -90,6 +91,7 @@ private:
     SDL_Texture* coverageTarget_ = nullptr;  // a mask set's coverage
     SDL_Texture* isolateTarget_ = nullptr;   // a translucent layer painted opaque
     SDL_Texture* currentTarget_ = nullptr;
+    bool warnedTarget_ = false;
     int targetWidth_ = 0, targetHeight_ = 0;  // window pixels (not supersampled)
     int supersample_ = 2;
     bool masksSupported_ = true;
