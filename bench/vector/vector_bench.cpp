@@ -187,9 +187,9 @@ std::shared_ptr<VectorShape> WavyStroke(int n, float amplitude = 10) {
     return s;
 }
 
-void BM_StrokeRebuild(benchmark::State& state) {
+// Builds the stroke's sprite anew each time.
+void RebuildAnew(benchmark::State& state, const std::shared_ptr<VectorShape>& stroke) {
     UseLevelSettings();
-    auto stroke = WavyStroke(int(state.range(0)));
     const float length = VectorGeometry::SegmentsLength(stroke->contours[0].segments, false, 0.01f);
     size_t triangles = 0;
     for (auto _ : state) {
@@ -199,6 +199,8 @@ void BM_StrokeRebuild(benchmark::State& state) {
     }
     state.counters["triangles"] = double(triangles);
 }
+
+void BM_StrokeRebuild(benchmark::State& state) { RebuildAnew(state, WavyStroke(int(state.range(0)))); }
 BENCHMARK(BM_StrokeRebuild)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Rebuilds into the sprite of the step before, counting allocations and page faults.
@@ -246,28 +248,7 @@ void BM_StrokeRebuildCurlsInPlace(benchmark::State& state) { RebuildInPlace(stat
 BENCHMARK(BM_StrokeRebuildCurlsInPlace)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The same curls built anew each time.
-void BM_StrokeRebuildCurls(benchmark::State& state) {
-    UseLevelSettings();
-    std::vector<CubicSegment> segs;
-    Vector2 p(50, 500);
-    for (int i = 0; i < int(state.range(0)); ++i) {
-        const float dy = (i % 2 == 0) ? -12.0f : 12.0f;
-        const Vector2 q = p + Vector2(20, 0);
-        segs.push_back({p, p + Vector2(7, dy), q + Vector2(-7, dy), q});
-        p = q.x > 1000 ? Vector2(50, q.y + 40) : q;
-    }
-    auto stroke = std::make_shared<VectorShape>();
-    stroke->contours.push_back({VectorGeometry::BezierSegmentsToPath(segs), false});
-    stroke->stroke = std::make_shared<StrokeStyle>();
-    const float length = VectorGeometry::SegmentsLength(stroke->contours[0].segments, false, 0.01f);
-    size_t triangles = 0;
-    for (auto _ : state) {
-        auto sprite = DrawingSpriteFactory::CreateLineSprite(stroke, {length, 100000}, 9, Color::black());
-        triangles = sprite->mesh().triangleCount();
-        benchmark::DoNotOptimize(sprite);
-    }
-    state.counters["triangles"] = double(triangles);
-}
+void BM_StrokeRebuildCurls(benchmark::State& state) { RebuildAnew(state, CurledStroke(int(state.range(0)))); }
 BENCHMARK(BM_StrokeRebuildCurls)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_EvalShape(benchmark::State& state) {
