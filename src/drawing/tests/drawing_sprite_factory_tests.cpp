@@ -141,6 +141,7 @@ TEST_F(FactoryTest, RebuildingALineSpriteInPlaceGivesWhatANewOneWouldAndSharesNo
         Affine2D root;
     } cases[] = {
         {open, {60, 100000}, Color::black(), {}},
+        {open, {90, 100000}, Color::black(), {}},  // the same outline again, drawn further
         {open, {}, Color(0.2f, 0.4f, 0.6f, 1), Affine2D::Scale({2, 2})},
         {closed, {300, 100000}, Color(1, 0, 0, 0.5f), Affine2D::Translate({5, -3})},
         {closed, {0, 100000}, Color::black(), {}},  // nothing drawn yet: the round dot at the start
@@ -162,6 +163,11 @@ TEST_F(FactoryTest, RebuildingALineSpriteInPlaceGivesWhatANewOneWouldAndSharesNo
         EXPECT_EQ(reused->pivot(), fresh->pivot());
     }
     DrawingZone::originalSceneMatrix = Affine2D{};
+    // The same shape object with another outline is cut anew.
+    open->contours[0].segments[0].P1 = {20, 180};
+    auto bent = DrawingSpriteFactory::CreateLineSprite(open, {60, 100000}, 9, Color::black());
+    DrawingSpriteFactory::RebuildLineSprite(reused, open, {60, 100000}, 9, Color::black());
+    EXPECT_EQ(reused->mesh().vertices, bent->mesh().vertices);
     // A sprite someone else holds is never changed: a new one is made.
     std::shared_ptr<Sprite> other = reused;
     const auto before = other->mesh().vertices;

@@ -16,13 +16,11 @@ inline Vector2 Perp(Vector2 d) { return {-d.y, d.x}; }
 
 inline float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
-// Appends triangles to the caller's arrays. The arrays are grown ahead (geometrically) and
-// written by index, then cut to what was written when the emitter goes: a point of the strip
-// costs a few stores, not a dozen push_backs.
+// Appends triangles to the caller's arrays, whose room is reserved ahead (geometrically, so
+// that arrays kept from call to call stop growing once warm).
 class Emitter {
 public:
-    Emitter(const StrokeParams& p, std::vector<Vector2>& v, std::vector<uint32_t>& i)
-        : p_(p), v_(v), i_(i), vn_(v.size()), in_(i.size()) {
+    Emitter(const StrokeParams& p, std::vector<Vector2>& v, std::vector<uint32_t>& i) : p_(p), v_(v), i_(i) {
         const float r = std::max(p.halfWidth, 1e-6f);
         const float tol = std::clamp(p.roundTolerance, 1e-4f, r);
         // Angle step whose chord strays at most `tol` from the circle.
@@ -35,30 +33,22 @@ public:
         miterLimit2_ = p.miterLimit * p.miterLimit;
     }
 
-    ~Emitter() {
-        v_.resize(vn_);
-        i_.resize(in_);
-    }
     Emitter(const Emitter&) = delete;
     Emitter& operator=(const Emitter&) = delete;
 
     // Room for `verts` more vertices and `indices` more indices.
     void Ensure(size_t verts, size_t indices) {
-        if (vn_ + verts > v_.size()) v_.resize(std::max(vn_ + verts, 2 * v_.size()));
-        if (in_ + indices > i_.size()) i_.resize(std::max(in_ + indices, 2 * i_.size()));
+        if (v_.capacity() < v_.size() + verts) v_.reserve(std::max(v_.size() + verts, 2 * v_.capacity()));
+        if (i_.capacity() < i_.size() + indices) i_.reserve(std::max(i_.size() + indices, 2 * i_.capacity()));
     }
     uint32_t V(Vector2 p) {
-        if (vn_ == v_.size()) Ensure(1, 0);
-        v_[vn_] = p;
-        return uint32_t(vn_++);
+        v_.push_back(p);
+        return uint32_t(v_.size() - 1);
     }
     void Tri(uint32_t a, uint32_t b, uint32_t c) {
-        if (in_ + 3 > i_.size()) Ensure(0, 3);
-        uint32_t* d = i_.data() + in_;
-        d[0] = a;
-        d[1] = b;
-        d[2] = c;
-        in_ += 3;
+        i_.push_back(a);
+        i_.push_back(b);
+        i_.push_back(c);
     }
 
     // A quad around the segment a→b with unit direction d; `extendA`/`extendB` push its ends
@@ -237,7 +227,6 @@ private:
     const StrokeParams& p_;
     std::vector<Vector2>& v_;
     std::vector<uint32_t>& i_;
-    size_t vn_, in_;  // how much of each array is written
     float step_ = 0.5f;
     float roundTol_ = 0.1f;
     float minCos2Round_ = 1;

@@ -122,9 +122,38 @@ bool VectorTessellator::TessellateStroke(const VectorShape& shape, const Affine2
         Collapsed(m))
         return false;
     const float scale = MaxScale(m);
-    thread_local std::vector<Polyline> lines;
-    lines.resize(shape.contours.size());
-    for (size_t i = 0; i < shape.contours.size(); ++i) CurveFlattener::Flatten(shape.contours[i], opt, scale, lines[i]);
+    // A stroke redrawn step after step (a traced line growing) has the same outline each time:
+    // the curves cut for the last call are kept with what they were cut from, and reused when
+    // that is equal, point for point.
+    struct Cut {
+        std::vector<Contour> contours;
+        TessellationOptions options;
+        float scale = 0;
+        std::vector<Polyline> lines;
+    };
+    thread_local Cut cut;
+    auto sameContours = [&] {
+        if (cut.contours.size() != shape.contours.size()) return false;
+        for (size_t i = 0; i < shape.contours.size(); ++i)
+            if (cut.contours[i].closed != shape.contours[i].closed || cut.contours[i].segments != shape.contours[i].segments)
+                return false;
+        return true;
+    };
+    const TessellationOptions& o = cut.options;
+    const bool sameOptions = o.stepDistance == opt.stepDistance && o.maxCordDeviation == opt.maxCordDeviation &&
+                             o.maxTanAngleDeviation == opt.maxTanAngleDeviation && o.samplingStepSize == opt.samplingStepSize;
+    if (!(sameOptions && cut.scale == scale && sameContours())) {
+        cut.contours.resize(shape.contours.size());
+        for (size_t i = 0; i < shape.contours.size(); ++i) {
+            cut.contours[i].closed = shape.contours[i].closed;
+            cut.contours[i].segments.assign(shape.contours[i].segments.begin(), shape.contours[i].segments.end());
+        }
+        cut.options = opt;
+        cut.scale = scale;
+        cut.lines.resize(shape.contours.size());
+        for (size_t i = 0; i < shape.contours.size(); ++i) CurveFlattener::Flatten(shape.contours[i], opt, scale, cut.lines[i]);
+    }
+    const std::vector<Polyline>& lines = cut.lines;
     const size_t before = indices.size();
     StrokeLines(shape, lines, m, scale, opt, vertices, indices);
     return indices.size() > before;
