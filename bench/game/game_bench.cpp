@@ -59,10 +59,16 @@ void BM_TraceStep(benchmark::State& state) {
     play.Load(StarterPicture(svg));
     ArmStroke(play);
     int64_t strokes = 0;
+    const GameStageInfo& gs = play.Stage();
     for (auto _ : state) {
-        if (!play.control->canDraw || !play.InDrawing()) {
+        // Steps of tracing only: the last stroke's end (which opens the colours and builds the
+        // fill textures) is left out by starting the level again just before it.
+        const bool lastStep = gs.drawStage == gs.strokeShapesCount - 1 &&
+                              gs.drawnAmount + 2 * play.control->DrawSpeed() * Time::fixedDeltaTime() >= gs.strokeShapeLength;
+        if (!play.control->canDraw || !play.InDrawing() || lastStep) {
             state.PauseTiming();
             play.Release();
+            if (lastStep) play.control->ResetLevel();
             ArmStroke(play);
             ++strokes;
             state.ResumeTiming();
