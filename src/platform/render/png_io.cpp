@@ -1,7 +1,9 @@
 #include "platform/render/png_io.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -89,14 +91,17 @@ void PngError(png_structp png, png_const_charp message) {
 }
 
 // One row at a time, top row first (the texture stores the bottom row first).
-bool EncodeRows(png_structp png, png_infop info, int width, int height, const Color32* pixels) {
+bool EncodeRows(png_structp png, png_infop info, int width, int height, const Color32* pixels, int level) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The "up" filter and a middle compression level: pictures of flat colour compress nearly as
-    // well as with every filter tried per row, several times faster.
+    // The "up" filter: pictures of flat colour compress nearly as well as with every filter
+    // tried per row, several times faster. At the fast levels runs of equal bytes are all zlib
+    // looks for (which is most of what such a picture holds after the filter).
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 4);
+    level = std::clamp(level, 0, 9);
+    png_set_compression_level(png, level);
+    if (level > 0 && level <= PngIO::kFastLevel) png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     for (int y = height - 1; y >= 0; --y) {
         png_write_row(png, reinterpret_cast<png_const_bytep>(pixels + size_t(y) * size_t(width)));
@@ -106,7 +111,7 @@ bool EncodeRows(png_structp png, png_infop info, int width, int height, const Co
 }
 }  // namespace
 
-std::vector<uint8_t> PngIO::Encode(int width, int height, const Color32* pixels) {
+std::vector<uint8_t> PngIO::Encode(int width, int height, const Color32* pixels, int level) {
     std::vector<uint8_t> out;
     if (width <= 0 || height <= 0 || !pixels) return out;
     static_assert(sizeof(Color32) == 4, "Color32 must be four bytes, RGBA");
@@ -120,14 +125,14 @@ std::vector<uint8_t> PngIO::Encode(int width, int height, const Color32* pixels)
     EncodeState state{&out};
     out.reserve(size_t(width) * size_t(height));
     png_set_write_fn(png, &state, &PngWriteToVector, &PngFlushNothing);
-    const bool ok = EncodeRows(png, info, width, height, pixels);
+    const bool ok = EncodeRows(png, info, width, height, pixels, level);
     png_destroy_write_struct(&png, &info);
     if (!ok) out.clear();
     return out;
 }
 
-bool PngIO::Write(const std::string& path, int width, int height, const Color32* pixels) {
-    std::vector<uint8_t> bytes = Encode(width, height, pixels);
+bool PngIO::Write(const std::string& path, int width, int height, const Color32* pixels, int level) {
+    std::vector<uint8_t> bytes = Encode(width, height, pixels, level);
     if (bytes.empty()) return false;
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))) {
@@ -137,6 +142,6 @@ bool PngIO::Write(const std::string& path, int width, int height, const Color32*
     return true;
 }
 
-bool PngIO::Write(const std::string& path, const Texture& texture) {
-    return Write(path, texture.width(), texture.height(), texture.data());
+bool PngIO::Write(const std::string& path, const Texture& texture, int level) {
+    return Write(path, texture.width(), texture.height(), texture.data(), level);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/core/string_format.h"
@@ -39,6 +40,19 @@ int CheckedSide(int side, const char* what) {
 Texture::Texture(int width, int height, TextureFormat format, bool mipChain)
     : width_(CheckedSide(width, "width")), height_(CheckedSide(height, "height")), format_(format), mipChain_(mipChain) {
     pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
+}
+
+void FillPixels(Color32* p, size_t n, Color32 color) {
+    // As 32-bit words: the compiler turns this into wide stores, which it does not do for the
+    // four-byte struct.
+    const uint32_t v = color.Packed();
+    static_assert(sizeof(Color32) == sizeof(uint32_t));
+    if ((v & 0xff) * 0x01010101u == v) {
+        std::memset(static_cast<void*>(p), int(v & 0xff), n * sizeof(Color32));
+        return;
+    }
+    auto* w = reinterpret_cast<uint32_t*>(p);
+    for (size_t i = 0; i < n; ++i) w[i] = v;
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
@@ -84,7 +98,7 @@ bool Texture::SetPixels32(const Color32* pixels, size_t count) {
 }
 
 void Texture::Fill(Color32 color) {
-    std::fill(pixels_.begin(), pixels_.end(), color);
+    FillPixels(pixels_.data(), pixels_.size(), color);
     dirty_ = {0, 0, width_, height_};
 }
 

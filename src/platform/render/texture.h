@@ -97,5 +97,8 @@ private:
     uint64_t updateCount_ = 0;
 };
 
+/// Sets `n` pixels to `color`, fast (what Fill and the rasterizer's solid runs use).
+void FillPixels(Color32* pixels, size_t n, Color32 color);
+
 /// The name the game's code uses for its 2D textures.
 using Texture2D = Texture;

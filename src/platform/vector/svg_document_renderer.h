@@ -18,4 +18,8 @@ public:
     static std::shared_ptr<Texture> Render(const VectorScene& scene, int width, int height,
                                            const TessellationOptions& options = HighQuality(),
                                            Color32 background = Color32(0, 0, 0, 0));
+    /// The same into an existing target, the viewport stretched over all of it (a picture
+    /// rendered again reuses its pixels); `clear` first fills it with `background`.
+    static void RenderInto(Texture& target, const VectorScene& scene, const TessellationOptions& options = HighQuality(),
+                           Color32 background = Color32(0, 0, 0, 0), bool clear = true);
 };

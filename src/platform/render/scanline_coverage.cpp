@@ -1,0 +1,177 @@
+#include "platform/render/scanline_coverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kShift = 8;
+constexpr int kOne = 1 << kShift;
+
+// Rounded a * b / c for c > 0, in 64 bits.
+inline int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
+    const int64_t p = a * b;
+    return int32_t(p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c));
+}
+}  // namespace
+
+void ScanlineCoverage::Begin(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    cells_.clear();
+    yMin_ = height_;
+    yMax_ = -1;
+}
+
+void ScanlineCoverage::AddLine(Vector2 p0, Vector2 p1) {
+    double x0 = p0.x, y0 = p0.y, x1 = p1.x, y1 = p1.y;
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return;
+    if (y0 == y1 || width_ <= 0 || height_ <= 0) return;
+    const double h = height_, w = width_;
+    // Rows outside the target are dropped: only the part with 0 <= y <= height counts.
+    if ((y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h)) return;
+    if ((x0 >= w && x1 >= w)) return;  // wholly to the right: no pixel inside changes
+    const double dxdy = (x1 - x0) / (y1 - y0);
+    auto clipY = [&](double& x, double& y, double to) {
+        x += (to - y) * dxdy;
+        y = to;
+    };
+    if (y0 < 0) clipY(x0, y0, 0);
+    else if (y0 > h) clipY(x0, y0, h);
+    if (y1 < 0) clipY(x1, y1, 0);
+    else if (y1 > h) clipY(x1, y1, h);
+    // Columns: parts left of the target become vertical edges on x = 0 (they cover the whole
+    // row to their right), parts right of it vertical edges on x = width.
+    if (x0 >= 0 && x1 >= 0 && x0 <= w && x1 <= w) {
+        AddClipped(x0, y0, x1, y1);
+        return;
+    }
+    double ts[4] = {0, 0, 0, 1};
+    int n = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    if ((x0 < 0) != (x1 < 0)) ts[n++] = (0 - x0) / dx;
+    if ((x0 > w) != (x1 > w)) ts[n++] = (w - x0) / dx;
+    ts[n++] = 1;
+    if (n == 4 && ts[1] > ts[2]) std::swap(ts[1], ts[2]);
+    for (int i = 0; i + 1 < n; ++i) {
+        const double xa = std::clamp(x0 + dx * ts[i], 0.0, w), ya = y0 + dy * ts[i];
+        const double xb = std::clamp(x0 + dx * ts[i + 1], 0.0, w), yb = i + 2 == n ? y1 : y0 + dy * ts[i + 1];
+        AddClipped(xa, ya, xb, yb);
+    }
+}
+
+void ScanlineCoverage::AddClipped(double x0, double y0, double x1, double y1) {
+    // Within the target, so the fixed-point values fit 32 bits (sides are at most 16384).
+    const auto fx = [](double v) { return int32_t(std::lround(v * kOne)); };
+    AddFixed(fx(x0), fx(y0), fx(x1), fx(y1));
+}
+
+void ScanlineCoverage::AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (y0 == y1) return;
+    int sign = 1;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        sign = -1;
+    }
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, height_ << kShift);
+    if (y0 >= y1) return;
+    const int32_t ey0 = y0 >> kShift, ey1 = (y1 - 1) >> kShift;
+    yMin_ = std::min(yMin_, int(ey0));
+    yMax_ = std::max(yMax_, int(ey1));
+    if (ey0 == ey1) {
+        Row(ey0, x0, y0 - (ey0 << kShift), x1, y1 - (ey0 << kShift), sign);
+        return;
+    }
+    if (x0 == x1) {
+        // Vertical: one cell a row, the same fraction in each.
+        const int32_t cx = x0 >> kShift, f2 = 2 * (x0 - (cx << kShift));
+        int32_t dy = kOne - (y0 - (ey0 << kShift));
+        Add(cx, ey0, sign * dy, sign * dy * f2);
+        for (int32_t ey = ey0 + 1; ey < ey1; ++ey) Add(cx, ey, sign * kOne, sign * kOne * f2);
+        dy = y1 - (ey1 << kShift);
+        Add(cx, ey1, sign * dy, sign * dy * f2);
+        return;
+    }
+    const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    int32_t xPrev = x0, fyPrev = y0 - (ey0 << kShift);
+    for (int32_t ey = ey0; ey <= ey1; ++ey) {
+        const int32_t yEnd = std::min((ey + 1) << kShift, y1);
+        const int32_t xEnd = ey == ey1 ? x1 : x0 + MulDiv(dx, yEnd - y0, dy);
+        Row(ey, xPrev, fyPrev, xEnd, yEnd - (ey << kShift), sign);
+        xPrev = xEnd;
+        fyPrev = 0;
+    }
+}
+
+// One piece of an edge inside row `y`, from (xa, fya) to (xb, fyb), fya < fyb in 0..256.
+void ScanlineCoverage::Row(int32_t y, int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign) {
+    if (fya == fyb) return;
+    const int32_t ca = xa >> kShift, cb = xb >> kShift;
+    const int32_t fa = xa - (ca << kShift), fb = xb - (cb << kShift);
+    if (ca == cb) {
+        const int32_t d = sign * (fyb - fya);
+        Add(ca, y, d, d * (fa + fb));
+        return;
+    }
+    const int64_t dxr = int64_t(xb) - xa, dyr = fyb - fya;
+    if (xb > xa) {
+        int32_t ym = fya + MulDiv(dyr, ((ca + 1) << kShift) - xa, dxr);
+        int32_t d = sign * (ym - fya);
+        Add(ca, y, d, d * (fa + kOne));
+        for (int32_t cx = ca + 1; cx < cb; ++cx) {
+            const int32_t yn = fya + MulDiv(dyr, ((cx + 1) << kShift) - xa, dxr);
+            d = sign * (yn - ym);
+            Add(cx, y, d, d * kOne);
+            ym = yn;
+        }
+        d = sign * (fyb - ym);
+        Add(cb, y, d, d * fb);
+    } else {
+        int32_t ym = fya + MulDiv(dyr, xa - (ca << kShift), -dxr);
+        int32_t d = sign * (ym - fya);
+        Add(ca, y, d, d * fa);
+        for (int32_t cx = ca - 1; cx > cb; --cx) {
+            const int32_t yn = fya + MulDiv(dyr, xa - (cx << kShift), -dxr);
+            d = sign * (yn - ym);
+            Add(cx, y, d, d * kOne);
+            ym = yn;
+        }
+        d = sign * (fyb - ym);
+        Add(cb, y, d, d * (kOne + fb));
+    }
+}
+
+void ScanlineCoverage::SortCells() {
+    // Counting sort by row, then each row by column (rows hold few cells: insertion sort).
+    const int rows = yMax_ - yMin_ + 1;
+    rowStart_.assign(size_t(rows) + 1, 0);
+    for (const Cell& c : cells_) ++rowStart_[size_t(c.y - yMin_) + 1];
+    for (int r = 0; r < rows; ++r) rowStart_[size_t(r) + 1] += rowStart_[size_t(r)];
+    sorted_.resize(cells_.size());
+    {
+        std::vector<int32_t>& at = rowStart_;
+        for (const Cell& c : cells_) sorted_[size_t(at[size_t(c.y - yMin_)]++)] = c;
+    }
+    // rowStart_[r] now holds the end of row r; row r starts at the end of row r - 1.
+    int32_t begin = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int32_t end = rowStart_[size_t(r)];
+        Cell* row = sorted_.data() + begin;
+        const int32_t n = end - begin;
+        if (n > 48) {
+            std::sort(row, row + n, [](const Cell& a, const Cell& b) { return a.x < b.x; });
+        } else {
+            for (int32_t i = 1; i < n; ++i) {
+                const Cell c = row[i];
+                int32_t j = i - 1;
+                while (j >= 0 && row[j].x > c.x) {
+                    row[j + 1] = row[j];
+                    --j;
+                }
+                row[j + 1] = c;
+            }
+        }
+        begin = end;
+    }
+}

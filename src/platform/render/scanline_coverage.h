@@ -1,0 +1,95 @@
+#pragma once
+// Sparse scanline coverage: the antialiasing core of the software rasterizer.
+//
+// Edges (in target pixel coordinates) are cut at pixel rows and columns; each piece adds to the
+// one cell it crosses the signed height it spans (`cover`) and twice the area it leaves to its
+// left inside the cell (`area`), in fixed point with 256 steps per pixel. Only the cells that
+// edges cross are stored. A sweep along each row then gives the exact area coverage of every
+// pixel: a cell's own pixel from its cover and area, the run of pixels up to the next cell from
+// the running cover alone, so a wide shape costs its outline's length plus one constant run per
+// row, never its bounding box.
+//
+// Coverage comes out in 1/256 of a pixel (0..256), under the nonzero or even-odd rule.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/vector2.h"
+
+class ScanlineCoverage final {
+public:
+    /// Starts a new shape on a width × height target; keeps the storage of earlier shapes.
+    void Begin(int width, int height);
+    /// One edge; the direction gives the sign of its winding. NaN or infinite ends are ignored;
+    /// parts outside the target are clipped (parts left of it still cover the rows they cross).
+    void AddLine(Vector2 p0, Vector2 p1);
+    /// Whether any edge crossed the target.
+    bool empty() const { return cells_.empty(); }
+    /// Cells stored so far (what the sweep will visit).
+    size_t cellCount() const { return cells_.size(); }
+
+    /// Visits runs of constant, non-zero coverage: `span(y, x, length, coverage)`, rows in
+    /// increasing y, runs in increasing x within a row.
+    template <class Span>
+    void Sweep(bool evenOdd, Span&& span) {
+        if (cells_.empty()) return;
+        SortCells();
+        const Cell* c = sorted_.data();
+        const Cell* end = c + sorted_.size();
+        while (c < end) {
+            const int y = c->y;
+            int acc = 0;
+            while (c < end && c->y == y) {
+                const int x = c->x;
+                int cover = 0, area = 0;
+                for (; c < end && c->y == y && c->x == x; ++c) {
+                    cover += c->cover;
+                    area += c->area;
+                }
+                const int own = Rule((acc + cover) * 512 - area, evenOdd);
+                if (own) span(y, x, 1, own);
+                acc += cover;
+                const int next = (c < end && c->y == y) ? c->x : width_;
+                if (acc != 0 && next > x + 1) {
+                    const int run = Rule(acc * 512, evenOdd);
+                    if (run) span(y, x + 1, next - x - 1, run);
+                }
+            }
+        }
+    }
+
+private:
+    struct Cell {
+        int32_t x, y, cover, area;
+    };
+    // Coverage of a signed value in units of 1/131072 of a pixel (256 × 512).
+    static int Rule(int v, bool evenOdd) {
+        int a = std::abs(v) >> 9;
+        if (evenOdd) {
+            a &= 511;
+            return a > 256 ? 512 - a : a;
+        }
+        return a > 256 ? 256 : a;
+    }
+    void AddClipped(double x0, double y0, double x1, double y1);
+    void AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void Row(int32_t y, int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign);
+    void Add(int32_t x, int32_t y, int32_t cover, int32_t area) {
+        if (x >= width_) return;  // right of the target: changes no pixel inside it
+        if (!cells_.empty()) {
+            Cell& last = cells_.back();
+            if (last.x == x && last.y == y) {
+                last.cover += cover;
+                last.area += area;
+                return;
+            }
+        }
+        cells_.push_back({x, y, cover, area});
+    }
+    void SortCells();
+
+    int width_ = 0, height_ = 0;
+    int yMin_ = 0, yMax_ = -1;
+    std::vector<Cell> cells_, sorted_;
+    std::vector<int32_t> rowStart_;
+};
