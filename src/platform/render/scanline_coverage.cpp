@@ -59,9 +59,34 @@ void ScanlineCoverage::AddLine(Vector2 p0, Vector2 p1) {
     }
 }
 
+void ScanlineCoverage::AddPolygon(const Vector2* pts, size_t n, const float m[6]) {
+    if (n < 2 || width_ <= 0 || height_ <= 0) return;
+    const float w = float(width_), h = float(height_);
+    auto map = [&](Vector2 p) { return Vector2(m[0] * p.x + m[1] * p.y + m[2], m[3] * p.x + m[4] * p.y + m[5]); };
+    Vector2 prev = map(pts[n - 1]);
+    bool prevIn = prev.x >= 0 && prev.x <= w && prev.y >= 0 && prev.y <= h;
+    int32_t px = prevIn ? int32_t(prev.x * kOne + 0.5f) : 0, py = prevIn ? int32_t(prev.y * kOne + 0.5f) : 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 q = map(pts[i]);
+        const bool in = q.x >= 0 && q.x <= w && q.y >= 0 && q.y <= h;  // false for NaN
+        if (in) {
+            const int32_t qx = int32_t(q.x * kOne + 0.5f), qy = int32_t(q.y * kOne + 0.5f);
+            if (prevIn) AddFixed(px, py, qx, qy);
+            else AddLine(prev, q);
+            px = qx;
+            py = qy;
+        } else {
+            AddLine(prev, q);
+        }
+        prev = q;
+        prevIn = in;
+    }
+}
+
 void ScanlineCoverage::AddClipped(double x0, double y0, double x1, double y1) {
     // Within the target, so the fixed-point values fit 32 bits (sides are at most 16384).
-    const auto fx = [](double v) { return int32_t(std::lround(v * kOne)); };
+    // Both are non-negative here, so adding a half and truncating rounds.
+    const auto fx = [](double v) { return int32_t(v * kOne + 0.5); };
     AddFixed(fx(x0), fx(y0), fx(x1), fx(y1));
 }
 
@@ -93,15 +118,36 @@ void ScanlineCoverage::AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
         Add(cx, ey1, sign * dy, sign * dy * f2);
         return;
     }
+    // x where the edge leaves each row: the first from one division, then whole-row steps of
+    // quotient and remainder (no division per row).
     const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
-    int32_t xPrev = x0, fyPrev = y0 - (ey0 << kShift);
-    for (int32_t ey = ey0; ey <= ey1; ++ey) {
-        const int32_t yEnd = std::min((ey + 1) << kShift, y1);
-        const int32_t xEnd = ey == ey1 ? x1 : x0 + MulDiv(dx, yEnd - y0, dy);
-        Row(ey, xPrev, fyPrev, xEnd, yEnd - (ey << kShift), sign);
-        xPrev = xEnd;
-        fyPrev = 0;
+    int32_t xPrev = x0;
+    const int32_t first = ((ey0 + 1) << kShift) - y0;
+    int64_t num = dx * first;  // x offset numerator over dy
+    int64_t q = num / dy, r = num % dy;
+    if (r < 0) {
+        --q;
+        r += dy;
     }
+    int32_t x = x0 + int32_t(q);
+    int64_t stepQ = (dx * kOne) / dy, stepR = (dx * kOne) % dy;
+    if (stepR < 0) {
+        --stepQ;
+        stepR += dy;
+    }
+    Row(ey0, xPrev, y0 - (ey0 << kShift), x, kOne, sign);
+    xPrev = x;
+    for (int32_t ey = ey0 + 1; ey < ey1; ++ey) {
+        x += int32_t(stepQ);
+        r += stepR;
+        if (r >= dy) {
+            r -= dy;
+            ++x;
+        }
+        Row(ey, xPrev, 0, x, kOne, sign);
+        xPrev = x;
+    }
+    Row(ey1, xPrev, 0, x1, y1 - (ey1 << kShift), sign);
 }
 
 // One piece of an edge inside row `y`, from (xa, fya) to (xb, fyb), fya < fyb in 0..256.
@@ -114,32 +160,34 @@ void ScanlineCoverage::Row(int32_t y, int32_t xa, int32_t fya, int32_t xb, int32
         Add(ca, y, d, d * (fa + fb));
         return;
     }
-    const int64_t dxr = int64_t(xb) - xa, dyr = fyb - fya;
-    if (xb > xa) {
-        int32_t ym = fya + MulDiv(dyr, ((ca + 1) << kShift) - xa, dxr);
-        int32_t d = sign * (ym - fya);
-        Add(ca, y, d, d * (fa + kOne));
-        for (int32_t cx = ca + 1; cx < cb; ++cx) {
-            const int32_t yn = fya + MulDiv(dyr, ((cx + 1) << kShift) - xa, dxr);
+    // y where the piece crosses each column: the first from one division, then whole-column
+    // steps of quotient and remainder.
+    const bool right = xb > xa;
+    const int64_t dxr = right ? int64_t(xb) - xa : int64_t(xa) - xb, dyr = fyb - fya;
+    const int32_t first = right ? ((ca + 1) << kShift) - xa : xa - (ca << kShift);
+    int32_t ym = fya + MulDiv(dyr, first, dxr);
+    int32_t d = sign * (ym - fya);
+    Add(ca, y, d, d * (fa + (right ? kOne : 0)));
+    const int step = right ? 1 : -1;
+    if (ca + step != cb) {
+        const int64_t stepQ = (dyr * kOne) / dxr, stepR = (dyr * kOne) % dxr;
+        // The remainder of the first crossing, so that later crossings round the same way.
+        int64_t r = (dyr * first + dxr / 2) % dxr;
+        for (int32_t cx = ca + step; cx != cb; cx += step) {
+            int32_t yn = ym + int32_t(stepQ);
+            r += stepR;
+            if (r >= dxr) {
+                r -= dxr;
+                ++yn;
+            }
+            yn = std::min(yn, fyb);
             d = sign * (yn - ym);
             Add(cx, y, d, d * kOne);
             ym = yn;
         }
-        d = sign * (fyb - ym);
-        Add(cb, y, d, d * fb);
-    } else {
-        int32_t ym = fya + MulDiv(dyr, xa - (ca << kShift), -dxr);
-        int32_t d = sign * (ym - fya);
-        Add(ca, y, d, d * fa);
-        for (int32_t cx = ca - 1; cx > cb; --cx) {
-            const int32_t yn = fya + MulDiv(dyr, xa - (cx << kShift), -dxr);
-            d = sign * (yn - ym);
-            Add(cx, y, d, d * kOne);
-            ym = yn;
-        }
-        d = sign * (fyb - ym);
-        Add(cb, y, d, d * (kOne + fb));
     }
+    d = sign * (fyb - ym);
+    Add(cb, y, d, d * (fb + (right ? 0 : kOne)));
 }
 
 void ScanlineCoverage::SortCells() {
@@ -159,7 +207,7 @@ void ScanlineCoverage::SortCells() {
         const int32_t end = rowStart_[size_t(r)];
         Cell* row = sorted_.data() + begin;
         const int32_t n = end - begin;
-        if (n > 48) {
+        if (n > 16) {
             std::sort(row, row + n, [](const Cell& a, const Cell& b) { return a.x < b.x; });
         } else {
             for (int32_t i = 1; i < n; ++i) {

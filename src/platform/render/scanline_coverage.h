@@ -23,6 +23,10 @@ public:
     /// One edge; the direction gives the sign of its winding. NaN or infinite ends are ignored;
     /// parts outside the target are clipped (parts left of it still cover the rows they cross).
     void AddLine(Vector2 p0, Vector2 p1);
+    /// A closed polygon (the last point joins the first), each point mapped by the affine map
+    /// (m00, m01, m02, m10, m11, m12) first: the same as AddLine on every edge, with each point
+    /// converted once.
+    void AddPolygon(const Vector2* points, size_t count, const float m[6]);
     /// Whether any edge crossed the target.
     bool empty() const { return cells_.empty(); }
     /// Cells stored so far (what the sweep will visit).

@@ -114,6 +114,7 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
     const uint32_t srcA = uint32_t(std::lround(alpha * 65536.0f));  // 0..65536
     const Texture* mask = params.mask;
     const bool aa = params.antialias, replace = params.replace;
+    int lastRow = -1;
     cov.Sweep(evenOdd, [&](int y, int x, int n, int c) {
         if (!aa) c = c >= 128 ? 256 : 0;
         if (c == 0) return;
@@ -122,6 +123,12 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
         ly = std::min(ly, y);
         hy = std::max(hy, y + 1);
         Color32* out = px + size_t(y) * size_t(tw) + size_t(x);
+        if (y != lastRow) {
+            // Rows lie a whole target width apart: fetch the next ones' edge pixels early.
+            lastRow = y;
+            __builtin_prefetch(out + 2 * size_t(tw));  // a hint: never faults, even past the end
+            __builtin_prefetch(out + 3 * size_t(tw));
+        }
         if (uniform && !mask) {
             const uint32_t a = (srcA * uint32_t(c) + 128) >> 8;  // c is 0..256
             if (a > 0 || replace) BlendRun(out, n, src, a, replace);
@@ -153,9 +160,9 @@ void AddTriangle(ScanlineCoverage& cov, Vector2 a, Vector2 b, Vector2 c) {
     const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (area == 0) return;
     if (area < 0) std::swap(b, c);
-    cov.AddLine(a, b);
-    cov.AddLine(b, c);
-    cov.AddLine(c, a);
+    static constexpr float kIdentity[6] = {1, 0, 0, 0, 1, 0};
+    const Vector2 tri[3] = {a, b, c};
+    cov.AddPolygon(tri, 3, kIdentity);
 }
 
 // The affine map from pixel positions to texture coordinates that the first non-degenerate
@@ -274,18 +281,12 @@ void SoftwareRasterizer::FillOutline(Texture& target, const PathOutline& outline
     if (paint.base.a <= 0 && !params.replace) return;
     ScanlineCoverage& cov = t_cov;
     cov.Begin(target.width(), target.height());
+    const Affine2D& t = worldToPixel;
+    const float m[6] = {t.m00, t.m01, t.m02, t.m10, t.m11, t.m12};
     uint32_t start = 0;
-    const Vector2* p = outline.points.data();
     for (uint32_t end : outline.ends) {
         if (end > outline.points.size() || end < start) break;
-        if (end - start >= 2) {
-            Vector2 prev = worldToPixel.MultiplyPoint(p[end - 1]);
-            for (uint32_t i = start; i < end; ++i) {
-                const Vector2 q = worldToPixel.MultiplyPoint(p[i]);
-                cov.AddLine(prev, q);
-                prev = q;
-            }
-        }
+        cov.AddPolygon(outline.points.data() + start, end - start, m);
         start = end;
     }
     Composite(target, paint, evenOdd, params);
