@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/render/png_io.h"
 #include "platform/render/texture.h"
 #include "platform/vector/svg_document_renderer.h"
 #include "platform/vector/svg_parser.h"
@@ -146,4 +147,25 @@ void BM_CairoRender(benchmark::State& state, std::string name) {
     }
     return true;
 }();
+}  // namespace
+
+namespace {
+// The PNG encode of svg-render: the medium picture at 1080 × 1920, per compression level.
+void BM_PngEncode(benchmark::State& state) {
+    const std::string text = ReadPicture("medium");
+    if (text.empty()) {
+        state.SkipWithError("missing picture medium");
+        return;
+    }
+    const VectorScene scene = SvgParser::ImportSVG(text);
+    Texture target(kWidth, kHeight);
+    SvgDocumentRenderer::RenderInto(target, scene, SvgDocumentRenderer::HighQuality(), kBackground);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = PngIO::Encode(kWidth, kHeight, target.data(), int(state.range(0))).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_PngEncode)->Arg(0)->Arg(1)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
 }  // namespace

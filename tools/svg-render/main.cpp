@@ -87,9 +87,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    SvgImportOptions options;
-    options.sourceName = in;
-    options.strictPathData = strict;
+    SvgImportOptions options = SvgDocumentRenderer::ViewerOptions(in);
+    if (strict) options.strictPathData = true;
 
     std::shared_ptr<Texture> image;
     auto renderOnce = [&]() -> bool {

@@ -14,6 +14,13 @@ TessellationOptions SvgDocumentRenderer::HighQuality() {
     return o;
 }
 
+SvgImportOptions SvgDocumentRenderer::ViewerOptions(const std::string& sourceName) {
+    SvgImportOptions o;
+    o.sourceName = sourceName;
+    o.strictPathData = false;  // SVG's rule: a path is drawn up to its first error
+    return o;
+}
+
 std::shared_ptr<Texture> SvgDocumentRenderer::Render(const VectorScene& scene, int width, int height,
                                                      const TessellationOptions& options, Color32 background) {
     const Rect vp = scene.viewport;

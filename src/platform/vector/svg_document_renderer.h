@@ -5,11 +5,15 @@
 
 #include "platform/core/color.h"
 #include "platform/render/texture.h"
+#include "platform/vector/svg_parser.h"
 #include "platform/vector/tessellation_options.h"
 #include "platform/vector/vector_scene.h"
 
 class SvgDocumentRenderer final {
 public:
+    /// How a document is read for viewing (svg-render's default, the conformance test): drawn up
+    /// to its first error, as SVG viewers do. Levels are read strictly instead.
+    static SvgImportOptions ViewerOptions(const std::string& sourceName);
     /// Settings for pictures rendered once: curves within a tenth of an output pixel of the truth.
     static TessellationOptions HighQuality();
     /// The scene's viewport stretched over width × height pixels (a non-positive size takes
