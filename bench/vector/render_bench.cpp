@@ -4,6 +4,8 @@
 //  BM_SvgRender/<picture>    parse + render with the game's importer and software rasterizer
 //                            (what svg-render, screenshots and album covers pay)
 //  BM_SvgRenderOnly/<picture> the render alone, the picture parsed once
+//  BM_PngEncode/<level>      the PNG encode of a rendered picture, per compression level
+//  BM_AlbumCovers            every level picture parsed and rendered at album-cover size
 //  BM_CairoRender/<picture>  cairo filling and stroking the same parsed paths with the same
 //                            styles (fill rule, colours and opacities, width, caps, joins, miter
 //                            limit, dashes) on an image surface; the parse is not counted
@@ -168,4 +170,33 @@ void BM_PngEncode(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_PngEncode)->Arg(0)->Arg(1)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+namespace {
+// Every level picture of assets/SvgFiles parsed and rendered as an album cover (270 × 480, a
+// quarter of the picture's side), all of them per iteration: what an album list showing every
+// album's picture pays when the covers are drawn from the pictures.
+void BM_AlbumCovers(benchmark::State& state) {
+    std::vector<std::string> texts;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_ASSETS_DIR) + "/SvgFiles", ec)) {
+        if (e.path().extension() != ".svg") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        texts.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    if (texts.empty()) {
+        state.SkipWithError("no pictures in assets/SvgFiles");
+        return;
+    }
+    Texture cover(270, 480);
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            const VectorScene scene = SvgParser::ImportSVG(text);
+            SvgDocumentRenderer::RenderInto(cover, scene, SvgDocumentRenderer::HighQuality(), kBackground);
+            benchmark::DoNotOptimize(cover.data());
+        }
+    }
+    state.counters["covers"] = double(texts.size());
+}
+BENCHMARK(BM_AlbumCovers)->Unit(benchmark::kMillisecond);
 }  // namespace
