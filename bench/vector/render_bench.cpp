@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,6 +135,26 @@ void BM_CairoRender(benchmark::State& state, std::string name) {
         cairo_surface_flush(surface);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
     }
+    // How far ours is from cairo's picture: the share of pixels where a channel differs by more
+    // than 48 of 255 (the conformance test's measure), and the mean difference.
+    Texture ours(kWidth, kHeight);
+    SvgDocumentRenderer::RenderInto(ours, scene, SvgDocumentRenderer::HighQuality(), kBackground);
+    const uint8_t* c = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    size_t differ = 0;
+    double total = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(c + size_t(y) * size_t(stride));
+        for (int x = 0; x < kWidth; ++x) {
+            const Color32 o = ours.GetPixel(x, kHeight - 1 - y);  // opaque: premultiplied = straight
+            const int d = std::max({std::abs(int(row[x] >> 16 & 255) - o.r), std::abs(int(row[x] >> 8 & 255) - o.g),
+                                    std::abs(int(row[x] & 255) - o.b)});
+            differ += d > 48;
+            total += d;
+        }
+    }
+    state.counters["differ_pct"] = 100.0 * double(differ) / (double(kWidth) * kHeight);
+    state.counters["mean_diff"] = total / (double(kWidth) * kHeight);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
