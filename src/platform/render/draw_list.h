@@ -58,6 +58,12 @@ public:
     /// set's shapes covers (coverage = mesh alpha x tint alpha x texel alpha, antialiased).
     int AddMaskSet(std::vector<DrawItem> shapes);
 
+    /// A 64-bit digest of everything that decides the painted picture: screen size, clear
+    /// colour, and per item (mask shapes included) its mesh's geometry and colours, its
+    /// texture's identity, size and change count, transform, tint, mask set and clip. Equal
+    /// digests on consecutive frames mean the same picture, so the frame need not be painted.
+    uint64_t Signature() const;
+
     const std::vector<DrawItem>& items() const { return items_; }
     std::vector<DrawItem>& items() { return items_; }
     const std::vector<std::vector<DrawItem>>& maskSets() const { return maskSets_; }

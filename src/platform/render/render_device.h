@@ -22,6 +22,10 @@ public:
     /// Writes the last rendered frame as a PNG file (top row of the picture first). False, with
     /// a logged error, when nothing was rendered yet or the file cannot be written.
     virtual bool Screenshot(const std::string& path) = 0;
+    /// True when what the device shows was lost or must be redrawn even for an unchanged frame
+    /// (a window exposed or resized). Frames that would paint the same picture are skipped
+    /// otherwise.
+    virtual bool NeedsRepaint() { return false; }
     /// "sdl" or "software": for logs.
     virtual const char* name() const = 0;
 };

@@ -89,6 +89,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
     d->textures_ = std::make_unique<GpuTextureCache>(*d->api_);
     Vector2Int s = d->size();
     if (!d->EnsureFrameTarget(s.x, s.y)) return fail("render target");
+    SDL_AddEventWatch(&SdlRenderDevice::WatchWindow, d.get());
 
     // Masks need two custom blend modes; drivers that refuse them say so here, once.
     SDL_Texture* probe = SDL_CreateTexture(d->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
@@ -102,7 +103,22 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
     return d;
 }
 
+int SdlRenderDevice::WatchWindow(void* self, SDL_Event* e) {
+    auto* d = static_cast<SdlRenderDevice*>(self);
+    if (e->type == SDL_WINDOWEVENT && d->window_ && e->window.windowID == SDL_GetWindowID(d->window_)) {
+        switch (e->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: d->repaint_ = true; break;
+            default: break;
+        }
+    }
+    return 1;
+}
+
 SdlRenderDevice::~SdlRenderDevice() {
+    SDL_DelEventWatch(&SdlRenderDevice::WatchWindow, this);
     textures_.reset();  // GPU copies go before their renderer
     for (SDL_Texture* t : {frameTarget_, layerTarget_, coverageTarget_, isolateTarget_})
         if (t) SDL_DestroyTexture(t);
@@ -272,16 +288,55 @@ void SdlRenderDevice::DrawIsolated(const Mesh& m, uint32_t first, uint32_t count
     SDL_SetTextureAlphaMod(scratch, 255);
 }
 
+SDL_Rect SdlRenderDevice::TargetBox(const DrawItem& item, int screenHeight) const {
+    SDL_Rect box{0, 0, 0, 0};
+    if (!item.mesh || item.mesh->empty()) return box;
+    const float s = float(supersample_);
+    const Affine2D toTarget = Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * item.toScreen;
+    const Rect b = item.mesh->Bounds();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vector2 c : {Vector2(b.x, b.y), Vector2(b.xMax(), b.y), Vector2(b.x, b.yMax()), Vector2(b.xMax(), b.yMax())}) {
+        const Vector2 p = toTarget.MultiplyPoint(c);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (!(x0 <= x1 && y0 <= y1)) return box;  // NaN
+    const float tw = float(targetWidth_ * supersample_), th = float(targetHeight_ * supersample_);
+    // One pixel of margin for antialiased edges; clamped while still floats.
+    box.x = int(std::clamp(std::floor(x0) - 1, 0.0f, tw));
+    box.y = int(std::clamp(std::floor(y0) - 1, 0.0f, th));
+    box.w = int(std::clamp(std::ceil(x1) + 1, 0.0f, tw)) - box.x;
+    box.h = int(std::clamp(std::ceil(y1) + 1, 0.0f, th)) - box.y;
+    return box;
+}
+
 void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight) {
     const auto& items = list.items();
     const auto& shapes = list.maskSets()[size_t(items[first].maskSet)];
+    // Nothing shows outside the mask shapes: only their box is cleared, painted and copied.
+    SDL_Rect box{0, 0, 0, 0};
+    for (const DrawItem& shape : shapes) {
+        const SDL_Rect b = TargetBox(shape, screenHeight);
+        if (b.w <= 0 || b.h <= 0) continue;
+        if (box.w <= 0) box = b;
+        else SDL_UnionRect(&box, &b, &box);
+    }
+    if (box.w <= 0 || box.h <= 0) return;
     SDL_Texture* coverage = Scratch(coverageTarget_, multiplyBlend_);
     SDL_Texture* layer = Scratch(layerTarget_, premultipliedBlend_);
     if (!coverage || !layer) return;
+    auto clearBox = [&] {
+        SDL_RenderSetClipRect(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderFillRect(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    };
 
     UseTarget(coverage);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    clearBox();
     for (DrawItem shape : shapes) {
         shape.tint = Color(1, 1, 1, shape.tint.a);
         shape.clip.reset();
@@ -289,17 +344,25 @@ void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t 
     }
 
     UseTarget(layer);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    clearBox();
     for (size_t i = first; i < last; ++i) {
-        SetClip(items[i].clip, screenHeight);
+        // Each item's own clip, within the box.
+        if (items[i].clip) {
+            SetClip(items[i].clip, screenHeight);
+            SDL_Rect c{0, 0, 0, 0}, both{0, 0, 0, 0};
+            SDL_RenderGetClipRect(renderer_, &c);
+            if (!SDL_IntersectRect(&c, &box, &both)) continue;
+            SDL_RenderSetClipRect(renderer_, &both);
+        } else {
+            SDL_RenderSetClipRect(renderer_, &box);
+        }
         DrawItemNow(items[i], screenHeight);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, coverage, nullptr, nullptr);  // layer x coverage alpha
+    SDL_RenderCopy(renderer_, coverage, &box, &box);  // layer x coverage alpha
 
     UseTarget(frameTarget_);
-    SDL_RenderCopy(renderer_, layer, nullptr, nullptr);  // premultiplied over the frame
+    SDL_RenderCopy(renderer_, layer, &box, &box);  // premultiplied over the frame
 }
 
 void SdlRenderDevice::Render(const DrawList& list) {
@@ -344,6 +407,7 @@ void SdlRenderDevice::Render(const DrawList& list) {
     SDL_RenderPresent(renderer_);
     textures_->EndFrame();
     rendered_ = true;
+    repaint_ = false;
 }
 
 bool SdlRenderDevice::Screenshot(const std::string& path) {

@@ -6,7 +6,9 @@
 //    indices passed straight from the mesh), textured meshes, tints, scissor clips;
 //  - textures uploaded by changed rectangle only (`GpuTextureCache`);
 //  - masks: each run of items under one mask set is painted into a transparent layer, the
-//    layer is multiplied by the set's coverage and composited (premultiplied) onto the frame;
+//    layer is multiplied by the set's coverage and composited (premultiplied) onto the frame,
+//    all of it inside the box of the set's shapes only (nothing shows outside them), so a
+//    masked region costs its own size, not the target's;
 //  - antialiasing by supersampling: the frame is painted into a target `supersample` times the
 //    window size in each direction and shrunk onto the window with bilinear filtering, which at
 //    a factor of 2 averages exactly 2 x 2 samples per pixel. Why not mesh fringes: the camera
@@ -35,6 +37,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+union SDL_Event;
 struct DrawItem;
 struct Mesh;
 
@@ -62,6 +66,7 @@ public:
     void Render(const DrawList& list) override;
     bool Screenshot(const std::string& path) override;
     const char* name() const override { return "sdl"; }
+    bool NeedsRepaint() override { return repaint_; }
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -82,6 +87,9 @@ private:
                       const std::optional<PixelRect>& clip, int screenHeight);
     void SetClip(const std::optional<PixelRect>& clip, int screenHeight);
     void PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight);
+    /// Box of an item's mesh in target pixels (clamped to the target; empty when off it).
+    SDL_Rect TargetBox(const DrawItem& item, int screenHeight) const;
+    static int WatchWindow(void* self, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -95,6 +103,7 @@ private:
     bool masksSupported_ = true;
     bool warnedMasks_ = false;
     bool rendered_ = false;
+    bool repaint_ = true;  // the window was exposed or resized since the last frame
     int multiplyBlend_ = 0, premultipliedBlend_ = 0;
     std::unique_ptr<Api> api_;
     std::unique_ptr<GpuTextureCache> textures_;

@@ -63,6 +63,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color32 color) {
+    ++version_;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[size_t(x) + size_t(y) * size_t(width_)] = color;
     if (dirty_.empty()) {
@@ -87,6 +88,7 @@ void Texture::SetPixel(int x, int y, Color32 color) {
 bool Texture::SetPixels32(const std::vector<Color32>& pixels) { return SetPixels32(pixels.data(), pixels.size()); }
 
 bool Texture::SetPixels32(const Color32* pixels, size_t count) {
+    ++version_;
     if (count != pixels_.size()) {
         Debug::LogError(FormatIndexed("Texture.SetPixels32: {0} pixels given for a {1}x{2} texture", count, width_,
                                       height_));
@@ -98,11 +100,13 @@ bool Texture::SetPixels32(const Color32* pixels, size_t count) {
 }
 
 void Texture::Fill(Color32 color) {
+    ++version_;
     FillPixels(pixels_.data(), pixels_.size(), color);
     dirty_ = {0, 0, width_, height_};
 }
 
 Color32* Texture::MutableData(const PixelRect& changed) {
+    ++version_;
     dirty_ = dirty_.Union(changed.Intersect({0, 0, width_, height_}));
     return pixels_.data();
 }
@@ -126,6 +130,7 @@ PixelRect Texture::TakeUploadRegion() {
 }
 
 void Texture::Resize(int width, int height) {
+    ++version_;
     width_ = CheckedSide(width, "width");
     height_ = CheckedSide(height, "height");
     pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
@@ -136,6 +141,7 @@ void Texture::Resize(int width, int height) {
 }
 
 bool Texture::LoadImage(const std::vector<uint8_t>& encoded) {
+    ++version_;
     PngImage image = PngIO::Decode(encoded.data(), encoded.size());
     if (image.empty()) return false;
     Resize(image.width, image.height);

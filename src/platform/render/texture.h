@@ -74,6 +74,9 @@ public:
     PixelRect TakeUploadRegion();
     /// Counts Apply calls that published something; lets a backend notice a change cheaply.
     uint64_t updateCount() const { return updateCount_; }
+    /// Counts writes of any kind (published or not): what a reader of the CPU pixels, such as
+    /// the software device, checks to know the pixels are those it saw.
+    uint64_t version() const { return version_; }
 
     /// Reallocates to width × height; contents become transparent black.
     void Resize(int width, int height);
@@ -95,6 +98,7 @@ private:
     PixelRect published_;
     bool uploadedOnce_ = false;
     uint64_t updateCount_ = 0;
+    uint64_t version_ = 0;
 };
 
 /// Sets `n` pixels to `color`, fast (what Fill and the rasterizer's solid runs use).
