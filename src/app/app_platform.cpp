@@ -43,7 +43,9 @@ bool WriteScreenshot(const std::string& path) {
 void RunTimedFrame(FrameStats& stats) {
     stats.BeginFrame();
     Engine::Instance().RunFrame();
-    if (stats.open()) stats.EndFrame(RenderSystem::Instance().lastFramePainted(), FrameStats::GamePhase());
+    if (!stats.open()) return;
+    const RenderSystem& r = RenderSystem::Instance();
+    stats.EndFrame(r.lastFramePainted(), r.device() ? r.device()->lastRepaintedShare() : 0, FrameStats::GamePhase());
 }
 
 int RunHeadless(const AppOptions& options, FrameStats& stats) {

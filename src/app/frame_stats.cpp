@@ -23,7 +23,7 @@ bool FrameStats::Open(const std::string& path) {
         return false;
     }
     path_ = path;
-    std::fprintf(file_, "frame\tcpu_ms\twork_ms\tinterval_ms\tpainted\tphase\n");
+    std::fprintf(file_, "frame\tcpu_ms\twork_ms\tinterval_ms\tpainted\trepainted\tphase\n");
     return true;
 }
 
@@ -34,8 +34,8 @@ void FrameStats::BeginFrame() {
     // The previous frame's CPU time runs up to this frame's start.
     if (pending_) {
         const double cpuMs = cpu - cpuStart_;
-        std::fprintf(file_, "%d\t%.3f\t%.3f\t%.3f\t%d\t%s\n", frame_, cpuMs, pendingWork_, pendingInterval_,
-                     pendingPainted_ ? 1 : 0, pendingPhase_.c_str());
+        std::fprintf(file_, "%d\t%.3f\t%.3f\t%.3f\t%d\t%.3f\t%s\n", frame_, cpuMs, pendingWork_, pendingInterval_,
+                     pendingPainted_ ? 1 : 0, pendingShare_, pendingPhase_.c_str());
         perPhase_[pendingPhase_ + (pendingPainted_ ? "" : " (not painted)")].push_back(cpuMs);
         ++frame_;
         pending_ = false;
@@ -47,8 +47,9 @@ void FrameStats::BeginFrame() {
     started_ = true;
 }
 
-void FrameStats::EndFrame(bool painted, const std::string& phase) {
+void FrameStats::EndFrame(bool painted, double repainted, const std::string& phase) {
     if (!file_) return;
+    pendingShare_ = painted ? repainted : 0;
     pendingWork_ = Ms(std::chrono::steady_clock::now() - wallStart_);
     pendingPainted_ = painted;
     pendingPhase_ = phase;

@@ -1,7 +1,8 @@
 #pragma once
 // The frame-time report of `--frame-stats FILE`: one line per frame with the CPU time the
-// whole process spent on it (every thread, the GL driver's included), the time since the
-// previous frame began, whether the frame was painted, and the game's phase; then, per phase,
+// whole process spent on it (every thread, the GL driver's included), the wall time of its
+// work, the time since the previous frame began, whether it was painted and which share of the
+// target was painted again, and the game's phase; then, per phase,
 // the mean and the 95th percentile of the CPU time. Anyone can reproduce the frame budget
 // figures with it: `drawgame --frames 600 --frame-stats frames.tsv`.
 #include <chrono>
@@ -18,7 +19,8 @@ public:
     /// Marks the start of a frame (call before running it).
     void BeginFrame();
     /// Records the frame begun last; `painted`: whether the device painted it.
-    void EndFrame(bool painted, const std::string& phase);
+    /// `repainted`: the share of the target painted again (0 when not painted).
+    void EndFrame(bool painted, double repainted, const std::string& phase);
     /// Writes the per-phase summary and closes the file.
     void Close();
     ~FrameStats() { Close(); }
@@ -42,4 +44,5 @@ private:
     bool pending_ = false;
     double pendingWork_ = 0;
     double pendingInterval_ = 0;
+    double pendingShare_ = 0;
 };

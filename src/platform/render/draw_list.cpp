@@ -33,7 +33,7 @@ struct Digest {
     }
 };
 
-void HashItem(Digest& d, const DrawItem& item) {
+void HashItem(Digest& d, const DrawItem& item, bool textureContent = true) {
     if (const Mesh* m = item.mesh) {
         // Contents, not the address: a mesh freed and another made at the same place is new.
         d.Bytes(m->vertices.data(), m->vertices.size() * sizeof(Vector2));
@@ -46,8 +46,10 @@ void HashItem(Digest& d, const DrawItem& item) {
         d.Word(reinterpret_cast<uintptr_t>(t));
         d.Word(reinterpret_cast<uintptr_t>(t->data()));
         d.Word(uint64_t(t->width()) << 32 | uint32_t(t->height()));
-        d.Word(t->updateCount());
-        d.Word(t->version());
+        if (textureContent) {
+            d.Word(t->updateCount());
+            d.Word(t->version());
+        }
         d.Word(uint64_t(t->filterMode) << 8 | uint64_t(t->wrapMode));
     }
     const Affine2D& a = item.toScreen;
@@ -58,6 +60,14 @@ void HashItem(Digest& d, const DrawItem& item) {
     else d.Word(0xC11Full);
 }
 }  // namespace
+
+uint64_t DrawList::ItemSignature(const DrawItem& item, bool textureContent) const {
+    Digest d;
+    HashItem(d, item, textureContent);
+    if (item.maskSet >= 0 && size_t(item.maskSet) < maskSets_.size())
+        for (const DrawItem& shape : maskSets_[size_t(item.maskSet)]) HashItem(d, shape);
+    return d.h;
+}
 
 uint64_t DrawList::Signature() const {
     Digest d;

@@ -26,6 +26,9 @@ public:
     /// (a window exposed or resized). Frames that would paint the same picture are skipped
     /// otherwise.
     virtual bool NeedsRepaint() { return false; }
+    /// Share of the target the last Render painted again (1: all of it; less when only a
+    /// changed region was).
+    virtual double lastRepaintedShare() const { return 1; }
     /// "sdl" or "software": for logs.
     virtual const char* name() const = 0;
 };

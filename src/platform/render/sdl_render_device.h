@@ -20,6 +20,11 @@
 //    stroke would darken where its pieces overlap at joins (a fade-in shows it). A layer of
 //    several triangles drawn with alpha < 1 is painted opaque into a scratch target and copied
 //    onto the frame at its alpha, over its bounding box only;
+//  - dirty regions: the frame target persists between frames, and when only some items differ
+//    from the last frame's (by DrawList::ItemSignature, matched in order) only the box around
+//    them (old and new places) is cleared and painted again, everything clipped to it; the
+//    window then gets the whole target shrunk onto it as usual. A pencil moving over a still
+//    picture repaints a pencil-sized box;
 //  - screenshots read back from the frame target (averaged down to window pixels on the CPU the
 //    same way), so they can be taken at any moment after a frame.
 // The scratch targets of masks and translucent layers are made on first use.
@@ -67,6 +72,7 @@ public:
     bool Screenshot(const std::string& path) override;
     const char* name() const override { return "sdl"; }
     bool NeedsRepaint() override { return repaint_; }
+    double lastRepaintedShare() const override { return lastShare_; }
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -86,6 +92,8 @@ private:
     void DrawIsolated(const Mesh& mesh, uint32_t firstIndex, uint32_t indexCount, const Color32* colors, float alpha,
                       const std::optional<PixelRect>& clip, int screenHeight);
     void SetClip(const std::optional<PixelRect>& clip, int screenHeight);
+    /// The box of the target to repaint this frame, or nothing for the whole of it.
+    std::optional<SDL_Rect> DirtyBox(const DrawList& list, int screenHeight);
     void PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight);
     /// Box of an item's mesh in target pixels (clamped to the target; empty when off it).
     SDL_Rect TargetBox(const DrawItem& item, int screenHeight) const;
@@ -110,4 +118,19 @@ private:
     std::vector<float> xy_;
     std::vector<Color32> colors_;
     std::vector<Color32> opaque_;
+    // Last frame's items (digest and target box), for the dirty box of the next.
+    struct Painted {
+        uint64_t digest;
+        uint64_t shape;  // the digest without the texture's pixels
+        int x0, y0, x1, y1;
+    };
+    /// Target box of the part of an item's texture published since its last upload (the
+    /// whole item box when its texture coordinates cannot say).
+    Painted ChangedTextureBox(const DrawItem& item, const Painted& whole, int screenHeight) const;
+    std::vector<Painted> painted_, current_;
+    uint64_t paintedBackground_ = 0;
+    bool paintedValid_ = false;
+    bool frameClipOn_ = false;  // painting the frame target inside `frameClip_` only
+    int frameClip_[4] = {0, 0, 0, 0};  // x, y, w, h in target pixels
+    double lastShare_ = 1;
 };

@@ -72,6 +72,10 @@ public:
     /// The region published by Apply and not yet uploaded, then forgets it; empty when the GPU
     /// copy is current. The first call after creation or Resize reports the whole texture.
     PixelRect TakeUploadRegion();
+    /// What TakeUploadRegion would report now, without forgetting it.
+    PixelRect pendingUploadRegion() const {
+        return uploadedOnce_ ? published_ : PixelRect{0, 0, width_, height_};
+    }
     /// Counts Apply calls that published something; lets a backend notice a change cheaply.
     uint64_t updateCount() const { return updateCount_; }
     /// Counts writes of any kind (published or not): what a reader of the CPU pixels, such as
