@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/core/log.h"
@@ -86,7 +85,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "svg-render: cannot open %s\n", in.c_str());
         return 1;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(size_t(size));
+        file.read(text.data(), size);
+        text.resize(size_t(file.gcount()));
+    }
     SvgImportOptions options = SvgDocumentRenderer::ViewerOptions(in);
     if (strict) options.strictPathData = true;
 
@@ -97,6 +104,11 @@ int main(int argc, char** argv) {
             scene = SvgParser::ImportSVG(text, options);
         } catch (const SvgParseError& e) {
             std::fprintf(stderr, "svg-render: %s\n", e.what());
+            return false;
+        }
+        std::string why;
+        if (!SvgDocumentRenderer::WithinLimits(scene, &why)) {
+            std::fprintf(stderr, "svg-render: %s: %s\n", in.c_str(), why.c_str());
             return false;
         }
         const Rect vp = scene.viewport;

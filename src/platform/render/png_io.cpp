@@ -220,7 +220,7 @@ private:
 };
 
 // The fast level, written here rather than through libpng: the "up" filter, FixedDeflate in a
-// zlib wrapper, one IDAT chunk.
+// zlib wrapper, IDAT chunks of up to 1 GiB.
 bool EncodeFast(int width, int height, const Color32* pixels, std::vector<uint8_t>& out) {
     static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     out.assign(kSignature, kSignature + 8);
@@ -259,7 +259,10 @@ bool EncodeFast(int width, int height, const Color32* pixels, std::vector<uint8_
     }
     deflater.Finish();
     PutBE32(idat, uint32_t(adler));
-    PutChunk(out, "IDAT", idat.data(), idat.size());
+    // Chunks of at most 1 GiB (a chunk's length must stay below 2^31).
+    constexpr size_t kChunk = size_t(1) << 30;
+    for (size_t at = 0; at < idat.size(); at += kChunk)
+        PutChunk(out, "IDAT", idat.data() + at, std::min(kChunk, idat.size() - at));
     PutChunk(out, "IEND", nullptr, 0);
     return true;
 }
@@ -269,8 +272,7 @@ std::vector<uint8_t> PngIO::Encode(int width, int height, const Color32* pixels,
     std::vector<uint8_t> out;
     if (width <= 0 || height <= 0 || !pixels) return out;
     level = std::clamp(level, 0, 9);
-    // One IDAT chunk holds at most 2^31 - 1 bytes: larger pictures take libpng's route.
-    if (level == kFastLevel && size_t(width) * size_t(height) * 4 < (size_t(1) << 30)) {
+    if (level == kFastLevel) {
         EncodeFast(width, height, pixels, out);
         return out;
     }

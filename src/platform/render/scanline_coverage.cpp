@@ -15,11 +15,45 @@ inline int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
 }  // namespace
 
 void ScanlineCoverage::Begin(int width, int height) {
+    if (dense_ && denseUsed_) {
+        // A shape begun and never swept: its cells must not leak into the next.
+        for (int y = std::max(yMin_, by_); y <= std::min(yMax_, by_ + bh_ - 1); ++y) {
+            const size_t row = size_t(y - by_) * size_t(bw_ + 1);
+            std::fill_n(dCover_.begin() + long(row), bw_ + 1, 0);
+            std::fill_n(dArea_.begin() + long(row), bw_ + 1, 0);
+        }
+        denseUsed_ = false;
+    }
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     cells_.clear();
     yMin_ = height_;
     yMax_ = -1;
+    dense_ = false;
+}
+
+void ScanlineCoverage::BeginBox(int width, int height, int x0, int y0, int x1, int y1) {
+    Begin(width, height);
+    x0 = std::clamp(x0, 0, width_);
+    x1 = std::clamp(x1, 0, width_);
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, 0, height_);
+    // Up to 64 K cells (two 256 KB arrays, kept): beyond that, sorting the few cells of a big
+    // shape beats reading its whole box.
+    constexpr size_t kMostDenseCells = 65536;
+    const size_t cells = size_t(std::max(0, x1 - x0) + 1) * size_t(std::max(0, y1 - y0));
+    if (x1 <= x0 || y1 <= y0 || cells > kMostDenseCells) return;
+    dense_ = true;
+    denseUsed_ = false;
+    bx_ = x0;
+    by_ = y0;
+    bw_ = x1 - x0;
+    bh_ = y1 - y0;
+    // Every cell is zero between shapes: the sweep clears what it reads.
+    if (dCover_.size() < kMostDenseCells) {
+        dCover_.assign(kMostDenseCells, 0);
+        dArea_.assign(kMostDenseCells, 0);
+    }
 }
 
 void ScanlineCoverage::AddLine(Vector2 p0, Vector2 p1) {

@@ -114,7 +114,7 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
     const uint32_t srcA = uint32_t(std::lround(alpha * 65536.0f));  // 0..65536
     const Texture* mask = params.mask;
     const bool aa = params.antialias, replace = params.replace;
-    int lastRow = -1;
+    const auto rowHint = [&](int y, int x) { __builtin_prefetch(px + size_t(y) * size_t(tw) + size_t(x), 1); };
     cov.Sweep(evenOdd, [&](int y, int x, int n, int c) {
         if (!aa) c = c >= 128 ? 256 : 0;
         if (c == 0) return;
@@ -123,12 +123,7 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
         ly = std::min(ly, y);
         hy = std::max(hy, y + 1);
         Color32* out = px + size_t(y) * size_t(tw) + size_t(x);
-        if (y != lastRow) {
-            // Rows lie a whole target width apart: fetch the next ones' edge pixels early.
-            lastRow = y;
-            __builtin_prefetch(out + 2 * size_t(tw));  // a hint: never faults, even past the end
-            __builtin_prefetch(out + 3 * size_t(tw));
-        }
+
         if (uniform && !mask) {
             const uint32_t a = (srcA * uint32_t(c) + 128) >> 8;  // c is 0..256
             if (a > 0 || replace) BlendRun(out, n, src, a, replace);
@@ -149,8 +144,33 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
                 Blend(out[i], k.r * 255.0f, k.g * 255.0f, k.b * 255.0f, f * std::clamp(k.a, 0.0f, 1.0f), replace);
             }
         }
-    });
+    }, rowHint);
     if (hx > lx && hy > ly) target.MutableData({lx, ly, hx - lx, hy - ly});
+}
+
+// Starts `cov` on the target with the pixel box of `n` points (mapped by m, when given) as its
+// promise, with a pixel of margin; non-finite points are left out (their edges are dropped).
+void BeginAround(ScanlineCoverage& cov, const Texture& target, const Vector2* pts, const uint32_t* index, size_t n,
+                 const float* m) {
+    float lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
+    for (size_t k = 0; k < n; ++k) {
+        Vector2 p = pts[index ? index[k] : k];
+        if (m) p = {m[0] * p.x + m[1] * p.y + m[2], m[3] * p.x + m[4] * p.y + m[5]};
+        if (!Finite(p)) continue;
+        lx = std::min(lx, p.x);
+        ly = std::min(ly, p.y);
+        hx = std::max(hx, p.x);
+        hy = std::max(hy, p.y);
+    }
+    const float w = float(target.width()), h = float(target.height());
+    if (!(lx <= hx && ly <= hy)) {
+        cov.Begin(target.width(), target.height());
+        return;
+    }
+    // Clamped while still floats: far-away geometry must not overflow the conversion.
+    auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
+    cov.BeginBox(target.width(), target.height(), clampTo(std::floor(lx) - 1, w), clampTo(std::floor(ly) - 1, h),
+                 clampTo(std::ceil(hx) + 1, w), clampTo(std::ceil(hy) + 1, h));
 }
 
 // Adds a triangle turned counter-clockwise, so that every triangle of a layer winds +1 inside:
@@ -206,7 +226,8 @@ void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pt
             paint.c1 = Color(mesh.colors[mesh.indices[k + 1]]);
             paint.c2 = Color(mesh.colors[mesh.indices[k + 2]]);
             if (textured && UvMapping(pts, mesh, k, 3, paint.pixelToUv)) paint.texture = texture;
-            cov.Begin(target.width(), target.height());
+            const Vector2 tri[3] = {paint.t0, paint.t1, paint.t2};
+            BeginAround(cov, target, tri, nullptr, 3, nullptr);
             AddTriangle(cov, paint.t0, paint.t1, paint.t2);
             Composite(target, paint, false, params);
         }
@@ -216,7 +237,7 @@ void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pt
     paint.base = Color(c0) * params.tint;
     if (paint.base.a <= 0 && !params.replace) return;
     if (textured && UvMapping(pts, mesh, first, count, paint.pixelToUv)) paint.texture = texture;
-    cov.Begin(target.width(), target.height());
+    BeginAround(cov, target, pts.data(), mesh.indices.data() + first, count, nullptr);
     for (uint32_t k = first; k + 3 <= first + count; k += 3)
         AddTriangle(cov, pts[mesh.indices[k]], pts[mesh.indices[k + 1]], pts[mesh.indices[k + 2]]);
     Composite(target, paint, false, params);
@@ -280,9 +301,10 @@ void SoftwareRasterizer::FillOutline(Texture& target, const PathOutline& outline
     paint.base = color * params.tint;
     if (paint.base.a <= 0 && !params.replace) return;
     ScanlineCoverage& cov = t_cov;
-    cov.Begin(target.width(), target.height());
     const Affine2D& t = worldToPixel;
     const float m[6] = {t.m00, t.m01, t.m02, t.m10, t.m11, t.m12};
+    BeginAround(cov, target, outline.points.data(), nullptr, std::min<size_t>(outline.points.size(), outline.ends.back()),
+                m);
     uint32_t start = 0;
     for (uint32_t end : outline.ends) {
         if (end > outline.points.size() || end < start) break;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
+#include "platform/core/string_format.h"
 #include "platform/vector/vector_rasterizer.h"
 
 TessellationOptions SvgDocumentRenderer::HighQuality() {
@@ -36,11 +38,33 @@ std::shared_ptr<Texture> SvgDocumentRenderer::Render(const VectorScene& scene, i
     return target;
 }
 
+bool SvgDocumentRenderer::WithinLimits(const VectorScene& scene, std::string* why) {
+    size_t shapes = 0;
+    if (scene.root) {
+        std::vector<const VectorNode*> stack{scene.root.get()};
+        while (!stack.empty() && shapes <= kMaxShapes) {
+            const VectorNode* n = stack.back();
+            stack.pop_back();
+            shapes += n->shapes.size();
+            for (const auto& c : n->children)
+                if (c) stack.push_back(c.get());
+        }
+    }
+    if (shapes <= kMaxShapes) return true;
+    if (why) *why = FormatIndexed("the picture holds more than {0} shapes; not rendered", kMaxShapes);
+    return false;
+}
+
 void SvgDocumentRenderer::RenderInto(Texture& target, const VectorScene& scene, const TessellationOptions& options,
                                      Color32 background, bool clear) {
     if (clear) target.Fill(background);
     const Rect vp = scene.viewport;
     if (!scene.root || !(vp.width > 0) || !(vp.height > 0) || target.width() <= 0 || target.height() <= 0) return;
+    std::string why;
+    if (!WithinLimits(scene, &why)) {
+        Debug::LogError("Render: " + why);
+        return;
+    }
     // Curves are cut in output pixels so that the tolerances are pixel tolerances. Output
     // pixels are y down; texture rows count from the bottom.
     const float w = float(target.width()), h = float(target.height());
