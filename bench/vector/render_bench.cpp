@@ -32,17 +32,17 @@ namespace {
 constexpr int kWidth = 1080, kHeight = 1920;
 const Color32 kBackground(255, 255, 255, 255);
 
-std::string ReadPicture(const std::string& name) {
+// The picture's text; empty, with the benchmark marked failed, when it is missing.
+std::string ReadPicture(benchmark::State& state, const std::string& name) {
     std::ifstream in(std::string(GAME_SHARED_DIR) + "/bench/" + name + ".svg", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) state.SkipWithError(("missing picture " + name).c_str());
+    return text;
 }
 
 void BM_SvgRender(benchmark::State& state, std::string name) {
-    const std::string text = ReadPicture(name);
-    if (text.empty()) {
-        state.SkipWithError(("missing picture " + name).c_str());
-        return;
-    }
+    const std::string text = ReadPicture(state, name);
+    if (text.empty()) return;
     Texture target(kWidth, kHeight);
     for (auto _ : state) {
         const VectorScene scene = SvgParser::ImportSVG(text);
@@ -52,11 +52,8 @@ void BM_SvgRender(benchmark::State& state, std::string name) {
 }
 
 void BM_SvgRenderOnly(benchmark::State& state, std::string name) {
-    const std::string text = ReadPicture(name);
-    if (text.empty()) {
-        state.SkipWithError(("missing picture " + name).c_str());
-        return;
-    }
+    const std::string text = ReadPicture(state, name);
+    if (text.empty()) return;
     const VectorScene scene = SvgParser::ImportSVG(text);
     Texture target(kWidth, kHeight);
     for (auto _ : state) {
@@ -118,11 +115,8 @@ void CairoDraw(cairo_t* cr, const VectorScene& scene) {
 }
 
 void BM_CairoRender(benchmark::State& state, std::string name) {
-    const std::string text = ReadPicture(name);
-    if (text.empty()) {
-        state.SkipWithError(("missing picture " + name).c_str());
-        return;
-    }
+    const std::string text = ReadPicture(state, name);
+    if (text.empty()) return;
     const VectorScene scene = SvgParser::ImportSVG(text);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
@@ -176,11 +170,8 @@ void BM_CairoRender(benchmark::State& state, std::string name) {
 namespace {
 // The PNG encode of svg-render: the medium picture at 1080 × 1920, per compression level.
 void BM_PngEncode(benchmark::State& state) {
-    const std::string text = ReadPicture("medium");
-    if (text.empty()) {
-        state.SkipWithError("missing picture medium");
-        return;
-    }
+    const std::string text = ReadPicture(state, "medium");
+    if (text.empty()) return;
     const VectorScene scene = SvgParser::ImportSVG(text);
     Texture target(kWidth, kHeight);
     SvgDocumentRenderer::RenderInto(target, scene, SvgDocumentRenderer::HighQuality(), kBackground);

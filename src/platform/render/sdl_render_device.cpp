@@ -512,8 +512,9 @@ std::optional<SDL_Rect> SdlRenderDevice::DirtyBox(const DrawList& list, int scre
                        b.x + std::max(0, b.w), b.y + std::max(0, b.h)};
     }
     const Color32 c(list.clearColor);
-    const uint64_t background = uint64_t(c.Packed()) << 32 | uint32_t(targetWidth_ * 65536 + targetHeight_) ^
-                                uint64_t(supersample_) << 60;
+    // What the whole target depends on besides the items: clear colour, size, supersampling.
+    const uint64_t background = (uint64_t(c.Packed()) << 32) ^ uint64_t(uint32_t(targetWidth_) << 16) ^
+                                uint64_t(uint32_t(targetHeight_)) ^ (uint64_t(supersample_) << 60);
     const bool comparable = paintedValid_ && !repaint_ && background == paintedBackground_;
     paintedBackground_ = background;
     if (!comparable) return std::nullopt;
