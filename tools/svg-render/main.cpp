@@ -115,7 +115,12 @@ int main(int argc, char** argv) {
         int w = width, h = height;
         if (w > 0 && h == 0 && vp.width > 0) h = std::max(1, int(std::lround(w * vp.height / vp.width)));
         if (h > 0 && w == 0 && vp.height > 0) w = std::max(1, int(std::lround(h * vp.width / vp.height)));
-        image = SvgDocumentRenderer::Render(scene, w, h, SvgDocumentRenderer::HighQuality(), background);
+        if (image && w == image->width() && h == image->height()) {
+            // Again: into the same pixels, as a viewer redrawing its picture would.
+            SvgDocumentRenderer::RenderInto(*image, scene, SvgDocumentRenderer::HighQuality(), background);
+        } else {
+            image = SvgDocumentRenderer::Render(scene, w, h, SvgDocumentRenderer::HighQuality(), background);
+        }
         return true;
     };
     const int runs = std::max(1, repeat);
