@@ -414,6 +414,8 @@ void SdlRenderDevice::Render(const DrawList& list) {
             // Items wholly outside the box leave its pixels alone.
             const Painted& p = current_[i];
             if (p.x1 <= dirty->x || p.x0 >= dirty->x + dirty->w || p.y1 <= dirty->y || p.y0 >= dirty->y + dirty->h) {
+                // Still on show: its GPU copy stays (and stays current) as if it were drawn.
+                if (item.texture) textures_->Prepare(const_cast<Texture&>(*item.texture));
                 ++i;
                 continue;
             }

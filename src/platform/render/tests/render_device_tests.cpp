@@ -181,3 +181,44 @@ TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     EXPECT_EQ(px(61, 18), px(55, 18));
     EXPECT_EQ(px(55, 18), Color32(255, 127, 127));
 }
+
+// Frames that would paint the same picture are not painted; a change paints again, and in the
+// window only the changed box is repainted, with the same result as a whole frame.
+TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    RenderTestScope scope(80, 60);
+    SdlRenderDevice::Options o;
+    o.width = 80;
+    o.height = 60;
+    std::string error;
+    auto made = SdlRenderDevice::Create(o, &error);
+    if (!made) GTEST_SKIP() << error;
+    SdlRenderDevice* device = made.get();
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.SetDevice(std::move(made));
+    AddSquare("Still", {-2, 0, 0}, 1, kBlue);
+    SpriteRenderer* moving = AddSquare("Moving", {2, 1, 0}, 0.5f, kRed, 1);
+    scope.engine.Frame();
+    EXPECT_TRUE(rs.lastFramePainted());
+    scope.engine.Frame();
+    EXPECT_FALSE(rs.lastFramePainted());  // the same picture
+    moving->transform()->SetLocalPosition({2.5f, -1.5f, 0});
+    scope.engine.Frame();
+    EXPECT_TRUE(rs.lastFramePainted());
+    EXPECT_LT(device->lastRepaintedShare(), 0.5);  // the square's old and new places only
+    const auto partial = (OutDir() / "sdl_partial.png").string();
+    ASSERT_TRUE(rs.Screenshot(partial));
+
+    // The same final scene painted whole by a fresh device.
+    auto fresh = SdlRenderDevice::Create(o, &error);
+    ASSERT_TRUE(fresh) << error;
+    rs.SetDevice(std::move(fresh));
+    scope.engine.Frame();
+    EXPECT_DOUBLE_EQ(rs.device()->lastRepaintedShare(), 1.0);
+    const auto whole = (OutDir() / "sdl_whole.png").string();
+    ASSERT_TRUE(rs.Screenshot(whole));
+    PngImage a = PngIO::Read(partial), b = PngIO::Read(whole);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.pixels, b.pixels);
+}
