@@ -34,7 +34,7 @@ const Color32 kBackground(255, 255, 255, 255);
 
 // The picture's text; empty, with the benchmark marked failed, when it is missing.
 std::string ReadPicture(benchmark::State& state, const std::string& name) {
-    std::ifstream in(std::string(GAME_SHARED_DIR) + "/bench/" + name + ".svg", std::ios::binary);
+    std::ifstream in(std::string(GAME_BENCH_PICTURES_DIR) + "/" + name + ".svg", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.empty()) state.SkipWithError(("missing picture " + name).c_str());
     return text;
