@@ -132,15 +132,25 @@ TEST(SoftwareDeviceTest, ScreenshotsArePngFilesWithTheTopRowFirst) {
 // The window device under SDL's dummy video driver (set by the test environment): no display,
 // SDL's software renderer, no custom blend modes. What it checks is the geometry path, the
 // texture uploads and the read-back of screenshots.
-TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
+namespace {
+// An 80 x 60 window device under the dummy driver; null, with the reason, when there is none.
+std::unique_ptr<SdlRenderDevice> DummyWindow(std::string& why) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
-    RenderTestScope scope(80, 60);
+    if (!driver || std::string(driver) != "dummy") {
+        why = "needs SDL_VIDEODRIVER=dummy";
+        return nullptr;
+    }
     SdlRenderDevice::Options o;
     o.width = 80;
     o.height = 60;
+    return SdlRenderDevice::Create(o, &why);
+}
+}  // namespace
+
+TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
+    RenderTestScope scope(80, 60);
     std::string error;
-    auto device = SdlRenderDevice::Create(o, &error);
+    auto device = DummyWindow(error);
     if (!device) GTEST_SKIP() << error;
     RenderSystem::Instance().SetDevice(std::move(device));
     AddSquare("Blue", {0, 0, 0}, 1, kBlue);
@@ -185,14 +195,9 @@ TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
 // Frames that would paint the same picture are not painted; a change paints again, and in the
 // window only the changed box is repainted, with the same result as a whole frame.
 TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
     RenderTestScope scope(80, 60);
-    SdlRenderDevice::Options o;
-    o.width = 80;
-    o.height = 60;
     std::string error;
-    auto made = SdlRenderDevice::Create(o, &error);
+    auto made = DummyWindow(error);
     if (!made) GTEST_SKIP() << error;
     SdlRenderDevice* device = made.get();
     RenderSystem& rs = RenderSystem::Instance();
@@ -211,7 +216,7 @@ TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     ASSERT_TRUE(rs.Screenshot(partial));
 
     // The same final scene painted whole by a fresh device.
-    auto fresh = SdlRenderDevice::Create(o, &error);
+    auto fresh = DummyWindow(error);
     ASSERT_TRUE(fresh) << error;
     rs.SetDevice(std::move(fresh));
     scope.engine.Frame();
