@@ -6,6 +6,8 @@
 #include "app/autoplay.h"
 #include "app/level_end_panel.h"
 #include "app/svg_sprite.h"
+#include "completion/completed_panel.h"
+#include "completion/completed_panel_builder.h"
 #include "data/global_data_manager.h"
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
@@ -305,7 +307,8 @@ void BuildGameScene(Scene&) {
     Canvas* canvas = UIBuilder::CreateCanvas("UICanvas");
     GameObject* uiObject = canvas->gameObject();
     GamingPanel* gaming = BuildGamingPanel(canvas->transform());
-    GameObject* completed = BuildLevelEndPanel(canvas->transform());
+    CompletedPanel* completedPanel = CompletedPanelBuilder::Build(canvas->transform());
+    GameObject* completed = completedPanel->gameObject();
     GameObject* albums = BuildAlbumListPanel(canvas->transform());
     gaming->gameObject()->SetActive(false);
     completed->SetActive(false);
@@ -316,6 +319,7 @@ void BuildGameScene(Scene&) {
     ui->gamingPanel = gaming;
     ui->completedPanel = completed;
     ui->atlasSelectPanel = albums;
+    ui->onCompletedPanelShown = [completedPanel] { completedPanel->Show(); };
     managers->SetActive(true);
 
     GameObject* play = GameObject::Create("GameStateManager");

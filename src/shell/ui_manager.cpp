@@ -4,6 +4,7 @@
 #include "game/game_control.h"
 #include "game/gaming_panel.h"
 #include "platform/engine/game_object.h"
+#include "services/rating/game_controll_load_manager.h"
 
 void UIManager::ShowGamingPanel() {
     if (gamingPanel) gamingPanel->gameObject()->SetActive(true);
@@ -16,6 +17,9 @@ void UIManager::HideGamingPanel() {
 void UIManager::ShowCompletedPanel() {
     HideGamingPanel();
     if (completedPanel) completedPanel->SetActive(true);
+    if (onCompletedPanelShown) onCompletedPanelShown();
+    // Asked after the panel has moved the album on.
+    GameControllLoadManager::Instance()->OpenGoodRatePanel();
 }
 
 void UIManager::HideCompletedPanel() {

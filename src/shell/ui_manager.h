@@ -1,6 +1,8 @@
 #pragma once
 // Switches the three main panels of the game scene: album list, gaming panel, completion
 // panel. It keeps no state of its own: the panels' active flags are the state.
+#include <functional>
+
 #include "platform/engine/component.h"
 
 class GamingPanel;
@@ -22,6 +24,10 @@ public:
     GamingPanel* gamingPanel = nullptr;
     GameObject* completedPanel = nullptr;
     GameObject* atlasSelectPanel = nullptr;
+    /// Runs the completion panel's celebration once it is active (installed by whoever builds
+    /// that panel). Only the flow of a finished level calls ShowCompletedPanel, so this is where
+    /// the album moves on, never when the panel is built or enabled.
+    std::function<void()> onCompletedPanelShown;
 
 protected:
     void Awake() override { instance = this; }
