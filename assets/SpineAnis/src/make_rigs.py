@@ -179,6 +179,10 @@ RIGS['10705'] = dict(origin=(540, 1400), body=(540, 1290), toilet=True, parts=la
 
 
 def slot_name(element_id):
+    """The slot of a region: "tank-lid" -> "tank_lid", "shoe-left" -> "shoe_l"."""
+    for side, short in (('-left', '_l'), ('-right', '_r')):
+        if element_id.endswith(side):
+            element_id = element_id[:-len(side)] + short
     return element_id.replace('-', '_')
 
 
