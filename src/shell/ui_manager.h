@@ -29,6 +29,13 @@ public:
     /// the album moves on, never when the panel is built or enabled.
     std::function<void()> onCompletedPanelShown;
 
+    // The gaming panel and the level in play belong to the game, which sits above the shell: it
+    // installs how the switcher reaches them (InstallPlayLinks in game/). Unset, those steps are
+    // skipped.
+    static inline std::function<void(GamingPanel*, bool shown)> showGamingPanel;
+    static inline std::function<void(GamingPanel*)> resetGamingPanel;
+    static inline std::function<void()> exitLevel;
+
 protected:
     void Awake() override { instance = this; }
     void OnDestroy() override {
