@@ -16,8 +16,10 @@
 #include "platform/core/random.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
 #include "platform/l10n/localization.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
@@ -40,6 +42,11 @@ constexpr float kFrameBorder = 0.45f;
 constexpr float kFrameBottom = 1.3f;
 constexpr float kPhotoScale = 0.6f;
 constexpr float kPhotoTilt = -9.0f;
+// The free band of the screen for the photo, canvas units: below the caption card and above
+// the buttons.
+constexpr float kCanvasWidth = 1080;
+constexpr float kBandTop = 120 + 288 + 40;
+constexpr float kBandBottom = 96 + 104 + 84 + 40;
 // Where the remark starts on the caption card, beside the head or alone.
 constexpr float kCaptionTextLeft = 264;
 constexpr float kCaptionTextLeftAlone = 48;
@@ -179,6 +186,30 @@ void CompletedPanel::PlaceFrame() {
         svgMask->transform()->SetPosition({centre.x, centre.y, 0});
         svgMask->transform()->SetLocalEulerAngles({0, 0, kPhotoTilt});
     }
+    FrameCamera(centre, w, h, a);
+}
+
+// The camera settles on the photo so that it lies whole in the band between the caption card
+// and the buttons, on any screen shape.
+void CompletedPanel::FrameCamera(Vector2 photoCentre, float w, float h, float radians) {
+    Camera* camera = Camera::main();
+    if (!camera || Screen::width() <= 0 || Screen::height() <= 0) return;
+    const float cardW = w + 2 * kFrameBorder, cardH = h + kFrameBorder + kFrameBottom;
+    const float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+    const float boxW = cardW * c + cardH * s, boxH = cardW * s + cardH * c;
+    // The card's centre lies below the photo's (its bottom margin is wider).
+    const float drop = (kFrameBottom - kFrameBorder) / 2;
+    const Vector2 cardCentre{photoCentre.x + drop * std::sin(radians), photoCentre.y - drop * std::cos(radians)};
+    const float canvasH = kCanvasWidth * float(Screen::height()) / float(Screen::width());
+    const float band = std::max(200.0f, canvasH - kBandTop - kBandBottom);
+    // Half heights in world units: the box must fit the band's height and 90 % of the width.
+    const float size = 1.08f * std::max(boxH * canvasH / (2 * band), boxW * canvasH / (2 * kCanvasWidth * 0.9f));
+    const float worldPerCanvas = 2 * size / canvasH;
+    const float bandCentreBelow = (kBandTop - kBandBottom) / 2;  // canvas units below the screen's centre
+    const Vector3 at = camera->transform()->position();
+    Tweens::DOOrthoSize(camera, size, 0.5f).SetEase(Ease::OutCubic);
+    Tweens::DOMove(camera->transform(), {cardCentre.x, cardCentre.y + bandCentreBelow * worldPerCanvas, at.z}, 0.5f)
+        .SetEase(Ease::OutCubic);
 }
 
 void CompletedPanel::InitUI() {

@@ -12,6 +12,7 @@
 // world): they are shown with the panel and hidden with it.
 #include <string>
 
+#include "platform/core/vector2.h"
 #include "platform/engine/component.h"
 #include "platform/engine/task.h"
 
@@ -75,6 +76,7 @@ private:
     void ShowPhotoAni();
     void InitUI();
     void PlaceFrame();
+    void FrameCamera(Vector2 photoCentre, float width, float height, float radians);
     void PlayZarvoBgm();
     void StopZarvoBgm();
     void UploadEvent(const std::string& type);

@@ -10,6 +10,9 @@
 #include "platform/engine/transform.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/ui/text.h"
+#include "services/native/game_link.h"
+#include "services/native/native_controller.h"
+#include "services/native/native_platform_base.h"
 
 namespace {
 
@@ -159,6 +162,48 @@ TEST(CompletedPanel, AMissingOrMalformedSkeletonFileGivesThePhoto) {
     }();
     EXPECT_TRUE(log.Contains("Completion sketch 10701 cannot be played"));
     EXPECT_EQ(scene.panel->spineController->spineRoot, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ReviewCounter final : public NativePlatformBase {
+public:
+    explicit ReviewCounter(int* count) : count_(count) {}
+    void OpenReview() override { ++*count_; }
+
+private:
+    int* count_;
+};
+
+// The prompt is asked after the panel has moved the album on: with "evaluate" at 3, finishing
+// level 2 brings it, once in the life of the install.
+TEST(CompletedPanel, TheRatingPromptComesOnceWhenTheAlbumReachesTheConfiguredLevel) {
+    CompletionScene scene;
+    scene.UseAlbum();
+    int reviews = 0;
+    bool rated = false;
+    NativeController::SetPlatform(std::make_unique<ReviewCounter>(&reviews));
+    GameLink::currentAtlas = [&] { return scene.levels->GetCurrentAtlas(); };
+    GameLink::atlasCurrentLevel = [&](int atlas) { return scene.levels->GetAtlasCurrentLevel(atlas); };
+    GameLink::getEvaluateLevel = [] { return 3; };
+    GameLink::goodRateHaved = [&] { return rated; };
+    GameLink::setGoodRateHaved = [&](bool v) { rated = v; };
+    scene.levels->SetAtlasCurrentLevel(CompletionScene::kAlbum, 1);
+    scene.LoadCurrent();
+    scene.Finish();  // level 1: the album is at 2, no prompt
+    EXPECT_EQ(reviews, 0);
+    scene.Await(scene.panel->OnClickNextButton());
+    scene.Finish();  // level 2: the album is at 3
+    EXPECT_EQ(reviews, 1);
+    EXPECT_TRUE(rated);
+    scene.panel->OnClickResetButton();
+    scene.Frame();
+    scene.Finish();  // level 2 again: never a second time
+    EXPECT_EQ(reviews, 1);
+    NativeController::SetPlatform(nullptr);
+    GameLink::Reset();
 }
 
 }  // namespace
