@@ -13,13 +13,7 @@ namespace {
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
+    for (std::string_view piece : StringUtility::Split(text, std::string_view(&separator, 1))) parts.emplace_back(piece);
     return parts;
 }
 
