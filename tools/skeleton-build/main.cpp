@@ -11,6 +11,8 @@
 //  - inside a part, an element with data-slot="SLOT" is a paint slot: it is drawn white and
 //    its fill becomes the slot's colour, so the game can recolour it; every run of other
 //    elements (outlines, details) becomes one slot NAME_ink, NAME_ink2, ... drawn as it is;
+//  - an element with data-effect="SLOT" is a slot drawn as it is but hidden in the setup pose
+//    (an animation shows it with attachment keys: a flash, a spark);
 //  - slots are drawn in document order.
 // Animations come from a separate JSON object ({"idle": {...}, ...}, the skeleton file's own
 // format) naming the parts' bones and slots. `--preview` draws the skeleton side by side in
@@ -174,6 +176,19 @@ int main(int argc, char** argv) {
         };
         for (pugi::xml_node element : part.children()) {
             if (element.type() != pugi::node_element) continue;
+            const std::string effect = element.attribute("data-effect").value();
+            if (!effect.empty()) {
+                flushInk();
+                pugi::xml_node copy = doc.append_child("scratch").append_copy(element);
+                copy.remove_attribute("data-effect");
+                slots.push_back({{"name", effect},
+                                 {"bone", name},
+                                 {"attachments",
+                                  {{{"name", effect}, {"type", "svg"}, {"svg", openSvg() + Markup(copy) + "</svg>"},
+                                    {"pivotX", pivot.x}, {"pivotY", pivot.y}}}}});
+                doc.remove_child(copy.parent());
+                continue;
+            }
             const std::string slot = element.attribute("data-slot").value();
             if (slot.empty()) {
                 ink += Markup(element);

@@ -41,6 +41,16 @@ def ellipse(cx, cy, rx, ry):
         cx - rx, cy, rx, ry, cx + rx, cy, rx, ry, cx - rx, cy)
 
 
+def burst(cx, cy, outer, inner, points=12):
+    """A starburst: the flash of a camera head."""
+    d = []
+    for i in range(points * 2):
+        r = outer if i % 2 == 0 else inner
+        a = math.pi * i / points
+        d.append('%s%.1f %.1f' % ('M' if i == 0 else 'L', cx + r * math.cos(a), cy + r * math.sin(a)))
+    return ' '.join(d) + 'Z'
+
+
 def read_picture(svg_id):
     text = open(os.path.join(PICTURES, '%s.svg' % svg_id)).read()
     shapes, group = {}, None
@@ -58,9 +68,15 @@ def read_picture(svg_id):
 # Each rig: origin (the feet), parts back to front with their pivot, parent and contents.
 # Contents: region ids (paint slots), other picture ids (drawn as they are), and new shapes
 # ('paint', slot, path, colour) or ('ink', path).
+# What stays with the legs when the upper body leans.
+HIPS = {'10106': ['trousers', 'line-trousers'], '10702': ['jeans', 'line-jeans'],
+        '10703': ['trousers', 'line-trousers'], '10706': ['trousers', 'line-trousers']}
+
+
 def humanoid(svg_id, colours, shoulders, hands, hips, ankles, sleeve, leg, head_pivot, head, torso, legs_extra,
              arm_r_extra=(), arm_l_extra=(), sleeve_slot=('sleeve_l', 'sleeve_r'), leg_slot=('leg_l', 'leg_r'),
              head_extra=(), ears=None, weapon=None):
+    hips_ids = HIPS.get(svg_id, ())
     (slx, sly), (srx, sry) = shoulders
     (hlx, hly), (hrx, hry) = hands
     (plx, ply), (prx, pry) = hips
@@ -69,7 +85,10 @@ def humanoid(svg_id, colours, shoulders, hands, hips, ankles, sleeve, leg, head_
     def limb(slot, x0, y0, x1, y1, w0, w1, colour, round_start=True):
         d = capsule(x0, y0, x1, y1, w0, w1, round_start)
         return [('paint', slot, d, colour), ('ink', d)]
-    parts.append(('torso', 'body', ((plx + prx) / 2, ply), torso))
+    # The trousers stay with the legs when the upper body leans.
+    if hips_ids:
+        parts.append(('hips', 'body', ((plx + prx) / 2, ply), list(hips_ids)))
+    parts.append(('torso', 'body', ((plx + prx) / 2, ply), [t for t in torso if t not in hips_ids]))
     head_contents = list(head_extra)
     if ears:
         (exl, eyl), (exr, eyr), erx, ery = ears
@@ -112,7 +131,7 @@ RIGS = {
         torso=['jeans', 'line-jeans', 'hoodie', 'line-hoodie-left', 'line-hoodie-right', 'string-left', 'string-right',
                'pocket', 'line-pocket', 'pocket-seam'],
         head=['handle', 'line-handle', 'head', 'line-head', 'screen', 'line-screen', 'screen-glass', 'lens',
-              'line-lens', 'lens-ring', 'lens-shine', 'rec-light'],
+              'line-lens', 'lens-ring', 'lens-shine', 'rec-light', ('effect', 'flash_burst', burst(470, 555, 190, 80), '#fff3b0')],
         legs_extra=(['sneaker-left', 'line-sneaker-left', 'sole-left'], ['sneaker-right', 'line-sneaker-right', 'sole-right']),
         arm_l_extra=['hand-left', 'line-hand-left'], arm_r_extra=['hand-right', 'line-hand-right'])),
     '10703': dict(origin=(540, 1655), body=(540, 1300), parts=lambda: humanoid(
@@ -145,7 +164,7 @@ RIGS = {
         torso=['trousers', 'line-trousers', 'jacket', 'line-jacket-left', 'line-jacket-right', 'shirt', 'tie', 'line-tie',
                'jacket-front', 'button-top', 'button-low', 'pocket'],
         head=['head', 'line-head', 'flash', 'line-flash', 'lens', 'line-lens', 'glass', 'line-glass', 'shine',
-              'shutter', 'shutter-edge'],
+              'shutter', 'shutter-edge', ('effect', 'flash_burst', burst(540, 560, 200, 85), '#fff3b0')],
         sleeve_slot=('arm_l', 'arm_r'),
         legs_extra=(['shoe-left', 'line-shoe-left'], ['shoe-right', 'line-shoe-right']),
         arm_l_extra=['glove-left', 'line-hand-left'], arm_r_extra=['glove-right', 'line-hand-right'])),
@@ -200,6 +219,8 @@ def write_rig(svg_id, rig):
         for c in contents:
             if isinstance(c, tuple) and c[0] == 'paint':
                 out.append('    <path data-slot="%s" fill="%s" d="%s"/>' % (c[1], c[3], c[2]))
+            elif isinstance(c, tuple) and c[0] == 'effect':
+                out.append('    <path data-effect="%s" fill="%s" d="%s"/>' % (c[1], c[3], c[2]))
             elif isinstance(c, tuple) and c[0] == 'fill':
                 out.append('    <path fill="%s" d="%s"/>' % (c[2], c[1]))
             elif isinstance(c, tuple) and c[0] == 'ink':
@@ -241,7 +262,15 @@ def keys(kind, *frames, curve='easeInOut'):
     return out
 
 
-def human_animations(weapon):
+def flash_keys(at):
+    """The camera head's flash: on at `at`, fading out over 0.25 s."""
+    return {'flash_burst': {
+        'attachment': [{'time': 0, 'name': None}, {'time': at, 'name': 'flash_burst'}, {'time': at + 0.25, 'name': None}],
+        'color': [{'time': 0, 'color': 'ffffffff'}, {'time': at, 'color': 'ffffffff'},
+                  {'time': at + 0.25, 'color': 'ffffff00'}]}}
+
+
+def human_animations(weapon, flash=False):
     idle = {'duration': 1.2, 'bones': {
         'torso': {'scale': keys('scale', (0, 1, 1), (0.6, 1.0, 1.025), (1.2, 1, 1))},
         'head': {'rotate': keys('rotate', (0, 0), (0.6, 3), (1.2, 0))},
@@ -272,6 +301,8 @@ def human_animations(weapon):
             'arm_l': {'rotate': keys('rotate', (0, 0), (0.3, -30), (0.45, 25), (1.0, 0))},
             'arm_r': {'rotate': keys('rotate', (0, 0), (0.3, 30), (0.45, -25), (1.0, 0))}},
             'events': [{'time': 0.45, 'name': 'attack'}]}
+        if flash:
+            attack['slots'] = flash_keys(0.42)
     die = {'duration': 1.0, 'bones': {
         'body': {'rotate': keys('rotate', (0, 0), (0.2, 8, 'easeOut'), (0.7, -90, 'easeIn'), (0.85, -84), (1.0, -90)),
                  'translate': keys('translate', (0, 0, 0), (0.7, 0, -2.4, 'easeIn'), (1.0, 0, -2.6))},
@@ -314,10 +345,11 @@ def toilet_animations():
 
 
 WEAPONS = {'10106': 'rifle', '10703': 'baton'}
+FLASHES = {'10702', '10706'}  # camera heads whose head-butt comes with a flash
 
 if __name__ == '__main__':
     for svg_id, rig in RIGS.items():
         write_rig(svg_id, rig)
-        animations = toilet_animations() if rig.get('toilet') else human_animations(WEAPONS.get(svg_id))
+        animations = toilet_animations() if rig.get('toilet') else human_animations(WEAPONS.get(svg_id), svg_id in FLASHES)
         json.dump(animations, open(os.path.join(HERE, '%s.anim.json' % svg_id), 'w'), indent=1)
         print('wrote', svg_id)
