@@ -67,7 +67,7 @@ protected:
         for (const auto& [name, text] : pictures) std::ofstream(root / "SvgFiles" / (name + ".svg"), std::ios::binary) << text;
     }
     LevelCheckReport Check() const {
-        return LevelChecker::Run({(root / "tables").string(), (root / "SvgFiles").string(), root.string()});
+        return LevelChecker::Run({(root / "tables").string(), (root / "SvgFiles").string(), root.string(), ""});
     }
     static std::string All(const LevelCheckReport& r) {
         std::string s;
