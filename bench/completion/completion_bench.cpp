@@ -1,18 +1,14 @@
 // The completed panel's first frame: the celebration started (the photo presentation, or the
 // busiest sketch built from its template with three characters) and one frame run, in the
-// small play scene of the game tests. The panel is built once, as the game scene builds it; the
-// skeleton files are read then. Drawing the frame is not counted (the render benchmarks
-// measure that).
+// scene the game builds. The panel is built with the scene; the skeleton files are read then.
+// Drawing the frame is not counted (the render benchmarks measure that).
 #include <benchmark/benchmark.h>
 
 #include "completion/completed_panel.h"
-#include "completion/completed_panel_builder.h"
 #include "completion/spine_controller.h"
 #include "data/global_excel_data.h"
 #include "game/tests/play_fixture.h"
 #include "platform/engine/player_prefs.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/ui_builder.h"
 
 namespace {
 
@@ -23,10 +19,7 @@ void FirstFrame(benchmark::State& st, int svgId) {
     settings.svgId = svgId;
     PlayScene play(settings);
     play.Load(PlayScene::kPlaySvg);
-    Canvas* canvas = UIBuilder::CreateCanvas("UICanvas");
-    CompletedPanel* panel = CompletedPanelBuilder::Build(canvas->transform());
-    play.ui->completedPanel = panel->gameObject();
-    play.ui->onCompletedPanelShown = [panel] { panel->Show(); };
+    CompletedPanel* panel = CompletedPanel::instance;  // built with the scene, as in the game
     GameConfig::Instance()->svgFileId = svgId;
     play.control->selectColors.assign(9, Color{0.8f, 0.4f, 0.2f, 1});  // the 10106 trooper's nine regions
     for (auto _ : st) {

@@ -1,8 +1,7 @@
 #pragma once
-// A game scene with the completed panel, on the manual clock: the small play scene of the game
-// tests, the album index of the real tables, a UI canvas with the panel built as the game builds
-// it, and the panel switcher wired to its celebration. Pictures of album `kAlbum` are all the
-// small test picture, so every level loads fast.
+// The game scene with its completed panel, on the manual clock: the play scene of the game tests
+// (the scene the game builds) and the album index of the real tables. Pictures of album `kAlbum`
+// are all the small test picture, so every level loads fast.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,15 +11,12 @@
 #include <unistd.h>
 
 #include "completion/completed_panel.h"
-#include "completion/completed_panel_builder.h"
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
 #include "drawing/file_io.h"
 #include "game/tests/play_fixture.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/ui_builder.h"
 #include "services/analytics/tests/recorders.h"
 
 class CompletionScene {
@@ -32,10 +28,7 @@ public:
         GameObject* levelsObject = GameObject::Create("LevelManager");
         levels = levelsObject->AddComponent<LevelManager>();
         levels->InitAtlasDatas();
-        canvas = UIBuilder::CreateCanvas("UICanvas");
-        panel = CompletedPanelBuilder::Build(canvas->transform());
-        play_.ui->completedPanel = panel->gameObject();
-        play_.ui->onCompletedPanelShown = [this] { panel->Show(); };
+        panel = CompletedPanel::instance;
         config = GameConfig::Instance();
         Frame();
     }
@@ -76,7 +69,6 @@ public:
     PlayScene& play() { return play_; }
 
     LevelManager* levels = nullptr;
-    Canvas* canvas = nullptr;
     CompletedPanel* panel = nullptr;
     GameConfig* config = nullptr;
 
