@@ -92,8 +92,8 @@ void CompletedPanel::Show() {
     completedAtlas = levels ? levels->GetCurrentAtlas() : 0;
     completedLevel = levels ? levels->GetAtlasCurrentLevel(completedAtlas) : 0;
     CheckShowComplateAni();
-    AnalyticsController::Event("activity_reward", "activity_step_old", completedLevel, "activity_step_old2", completedAtlas,
-                               "_duration", levelGameTime);
+    AnalyticsController::Event("activity_reward", "activity_step_old", completedLevel, "activity_step_old2",
+                               completedAtlas, "_duration", levelGameTime);
     // A picture opened on its own (the debug panel's or the command line's choice) is not a
     // level of the album: it leaves the album's progress alone.
     if (levels && !GameConfig::Instance()->lockSvgSwitch) levels->SetAtlasNextLevel();
@@ -117,7 +117,8 @@ void CompletedPanel::CheckShowComplateAni() {
     HideButtons();
     showingSpine = false;
     const int svgId = GameConfig::Instance()->svgFileId;
-    const Prefab* prefab = GameConstant::HasSpineAni(svgId) ? Resources::LoadTemplate(SpineAniTemplates::TemplatePath(svgId)) : nullptr;
+    const Prefab* prefab =
+        GameConstant::HasSpineAni(svgId) ? Resources::LoadTemplate(SpineAniTemplates::TemplatePath(svgId)) : nullptr;
     if (prefab && ShowSpineAni(prefab)) return;
     ShowPhotoAni();
 }
@@ -149,7 +150,8 @@ void CompletedPanel::ShowPhotoAni() {
     for (GameObject* g : {whiteFlash, bottomRoot})
         if (g) g->SetActive(false);
     PlaceFrame();
-    if (GameControl::instance && GameControl::instance->drawingZone) GameControl::instance->drawingZone->PlayCompletedAni();
+    if (GameControl::instance && GameControl::instance->drawingZone)
+        GameControl::instance->drawingZone->PlayCompletedAni();
 }
 
 // The card lies where the picture ends: shrunk about the world origin, tilted, raised 0.6.
@@ -177,8 +179,8 @@ void CompletedPanel::PlaceFrame() {
         shadow->SetLocalPosition({0.18f, -(kFrameBottom - kFrameBorder) / 2 - 0.22f, 0});
     }
     if (auto* card = t->Find("Card")) {
-        card->GetComponent<SpriteRenderer>()->sprite = RectSprite(w + 2 * kFrameBorder, h + kFrameBorder + kFrameBottom,
-                                                                  Color32(255, 255, 255, 255));
+        card->GetComponent<SpriteRenderer>()->sprite =
+            RectSprite(w + 2 * kFrameBorder, h + kFrameBorder + kFrameBottom, Color32(255, 255, 255, 255));
         card->SetLocalPosition({0, -(kFrameBottom - kFrameBorder) / 2, 0});
     }
     if (svgMask) {
@@ -262,7 +264,8 @@ void CompletedPanel::OnClickResetButton() {
     UploadEvent("again");
     if (spineController) spineController->HideSpine();
     LevelManager* levels = LevelManager::instance;
-    if (levels && !GameConfig::Instance()->lockSvgSwitch) levels->SetAtlasCurrentLevel(levels->GetCurrentAtlas(), completedLevel);
+    if (levels && !GameConfig::Instance()->lockSvgSwitch)
+        levels->SetAtlasCurrentLevel(levels->GetCurrentAtlas(), completedLevel);
     if (GameControl::instance) GameControl::instance->ResetLevel();
 }
 
@@ -280,7 +283,8 @@ Task<void> CompletedPanel::OnClickNextButton() {
     StopZarvoBgm();
     UploadEvent("next");
     LevelManager* levels = LevelManager::instance;
-    if (levels && levels->GetAtlasCurrentLevel(levels->GetCurrentAtlas()) == 1 && !GameConfig::Instance()->lockSvgSwitch) {
+    if (levels && levels->GetAtlasCurrentLevel(levels->GetCurrentAtlas()) == 1 &&
+        !GameConfig::Instance()->lockSvgSwitch) {
         // The album was finished and wrapped round to its first level: back to the albums.
         OnClickHomeButton();
         co_return;

@@ -53,7 +53,8 @@ CompletedPanel* CompletedPanelBuilder::Build(Transform* canvas) {
     // not read it yet.
     if (!Localization::Instance().loaded()) Localization::Instance().LoadDefault();
     // The skeleton files are read now, so the panel's first frame builds nothing.
-    for (int id : {10106, 10701, 10702, 10703, 10704, 10705, 10706}) SkeletonData::Load(SpineAniTemplates::SkeletonPath(id));
+    for (int id : {10106, 10701, 10702, 10703, 10704, 10705, 10706})
+        SkeletonData::Load(SpineAniTemplates::SkeletonPath(id));
 
     // ---- world objects ------------------------------------------------------------------
     GameObject* world = GameObject::Create("CompletedWorld");
@@ -81,7 +82,8 @@ CompletedPanel* CompletedPanelBuilder::Build(Transform* canvas) {
     panel->whiteFlash = flash->gameObject();
 
     // Photo mode: the character's head and the remark on a card at the top, the likes below.
-    RoundedRect* caption = UIKit::CreateCard("PhotoCaption", p, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {984, 288}});
+    RoundedRect* caption =
+        UIKit::CreateCard("PhotoCaption", p, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {984, 288}});
     panel->photoCaption = caption->gameObject();
     Transform* c = caption->transform();
     RoundedRect* disc = UIKit::CreateRounded("HeadDisc", c, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {32, 0}, {208, 208}},
@@ -95,26 +97,31 @@ CompletedPanel* CompletedPanelBuilder::Build(Transform* canvas) {
     panel->descText = UIKit::CreateLabel("DescText", text->transform(), "", UIStyle::kBody,
                                          {{0, 1}, {1, 1}, {0.5f, 1}, {0, -28}, {0, 150}}, UIStyle::kInk, true,
                                          TextAnchor::MiddleLeft);
-    UIKit::CreateIcon("Heart", text->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 32}, {60, 60}}, "heart", UIStyle::kAccent);
+    UIKit::CreateIcon("Heart", text->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 32}, {60, 60}}, "heart",
+                      UIStyle::kAccent);
     panel->likeNum = UIKit::CreateLabel("LikeNum", text->transform(), "", UIStyle::kBody,
                                         {{0, 0}, {0, 0}, {0, 0}, {76, 28}, {320, 68}}, UIStyle::kAccent, true,
                                         TextAnchor::MiddleLeft);
 
     // Animation mode: a strip of paper under the buttons, so they read over the sketch.
-    RoundedRect* strip = UIKit::CreateRounded("BottomRoot", p, {{0, 0}, {1, 0}, {0.5f, 0}, {0, -48}, {0, 400}},
-                                              Color{UIStyle::kPaper.r, UIStyle::kPaper.g, UIStyle::kPaper.b, 0.82f}, 48);
+    RoundedRect* strip =
+        UIKit::CreateRounded("BottomRoot", p, {{0, 0}, {1, 0}, {0.5f, 0}, {0, -48}, {0, 400}},
+                             Color{UIStyle::kPaper.r, UIStyle::kPaper.g, UIStyle::kPaper.b, 0.82f}, 48);
     strip->raycastTarget = false;
     panel->bottomRoot = strip->gameObject();
 
     // The buttons: again and home as round icon buttons beside the main action, next.
     const float y = UIStyle::kSafeTopBottom + 104;
-    panel->resetButton = UIKit::CreateIconButton("ResetButton", p, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {-352, y}, {168, 168}},
-                                                 "undo", 144, UIStyle::kCard, UIStyle::kInk);
+    panel->resetButton =
+        UIKit::CreateIconButton("ResetButton", p, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {-352, y}, {168, 168}}, "undo",
+                                144, UIStyle::kCard, UIStyle::kInk);
     panel->nextButton = UIKit::CreateButton("NextButton", p, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, y}, {440, 160}},
                                             Localization::Instance().Get(kTermNext), ButtonKind::Primary);
-    if (Text* label = panel->nextButton->gameObject()->GetComponentInChildren<Text>()) LocalizedText::Attach(label, kTermNext);
-    panel->homeButton = UIKit::CreateIconButton("HomeButton", p, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {352, y}, {168, 168}},
-                                                "home", 144, UIStyle::kCard, UIStyle::kInk);
+    if (Text* label = panel->nextButton->gameObject()->GetComponentInChildren<Text>())
+        LocalizedText::Attach(label, kTermNext);
+    panel->homeButton =
+        UIKit::CreateIconButton("HomeButton", p, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {352, y}, {168, 168}}, "home",
+                                144, UIStyle::kCard, UIStyle::kInk);
     panel->resetButton->onClick.AddListener([panel] { panel->OnClickResetButton(); });
     panel->homeButton->onClick.AddListener([panel] { panel->OnClickHomeButton(); });
     panel->nextButton->onClick.AddListener([panel] { (void)panel->OnClickNextButton(); });

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
-    for (std::string_view piece : StringUtility::Split(text, std::string_view(&separator, 1))) parts.emplace_back(piece);
+    for (std::string_view piece : StringUtility::Split(text, std::string_view(&separator, 1)))
+        parts.emplace_back(piece);
     return parts;
 }
 
@@ -71,13 +72,15 @@ bool SpineAniBase::SetSvgSlotColor(int svgId, SkeletonAnimation* spine, const st
                 if (!defaults.empty())
                     for (const std::string& hex : Split(defaults, ';')) list.push_back(ColorUtils::HexToColor(hex));
             } catch (const std::exception&) {
-                Debug::LogError("Spine配置 row " + std::to_string(svgId) + ": fill_colors \"" + defaults + "\" is not RRGGBB;...");
+                Debug::LogError("Spine配置 row " + std::to_string(svgId) + ": fill_colors \"" + defaults +
+                                "\" is not RRGGBB;...");
                 list.clear();
             }
         }
     }
     if (groups.size() != list.size()) {
-        Debug::LogError("spine颜色数" + std::to_string(groups.size()) + "和svg填色数" + std::to_string(list.size()) + "不相等");
+        Debug::LogError("spine颜色数" + std::to_string(groups.size()) + "和svg填色数" + std::to_string(list.size()) +
+                        "不相等");
         return false;
     }
     if (!spine || !spine->skeleton()) return false;
@@ -85,8 +88,8 @@ bool SpineAniBase::SetSvgSlotColor(int svgId, SkeletonAnimation* spine, const st
         for (const std::string& name : groups[k]) {
             Slot* slot = spine->skeleton()->FindSlot(name);
             if (!slot) {
-                Debug::LogError("Skeleton " + spine->skeleton()->data().name + " has no slot \"" + name + "\" (picture " +
-                                std::to_string(svgId) + ")");
+                Debug::LogError("Skeleton " + spine->skeleton()->data().name + " has no slot \"" + name +
+                                "\" (picture " + std::to_string(svgId) + ")");
                 continue;
             }
             slot->color = Color{list[k].r, list[k].g, list[k].b, 1};

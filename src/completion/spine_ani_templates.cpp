@@ -58,7 +58,8 @@ std::shared_ptr<Sprite> Backdrop() {
             float x, w, h;
         } hills[] = {{-40, 16, 5}, {-18, 12, 7}, {2, 18, 4.5f}, {22, 14, 6.5f}, {42, 20, 5}, {66, 15, 7}, {90, 18, 5}};
         for (const auto& h : hills) AddEllipse(m, {h.x, kGroundY}, {h.w, h.h}, Hex(0xDCE8C8));
-        for (const auto& h : hills) AddEllipse(m, {h.x + h.w * 0.4f, kGroundY}, {h.w * 0.55f, h.h * 0.6f}, Hex(0xCFE0B6));
+        for (const auto& h : hills)
+            AddEllipse(m, {h.x + h.w * 0.4f, kGroundY}, {h.w * 0.55f, h.h * 0.6f}, Hex(0xCFE0B6));
         AddQuad(m, {-70, -70}, {130, kGroundY}, Hex(0xB9D39A), Hex(0xC8DEAA));
         AddQuad(m, {-70, kGroundY - 0.12f}, {130, kGroundY + 0.05f}, Hex(0x9DBF7E), Hex(0x9DBF7E));
         return Sprite::FromMesh(std::move(m), 100);
@@ -88,7 +89,8 @@ constexpr const char* kBubbleSvg =
 std::shared_ptr<Sprite> Bubble() {
     static std::shared_ptr<Sprite> sprite = [] {
         VectorScene scene = SvgParser::ImportSVG(kBubbleSvg);
-        auto geometry = VectorTessellator::TessellateScene(scene, SvgDocumentRenderer::HighQuality(), &scene.nodeOpacity);
+        auto geometry =
+            VectorTessellator::TessellateScene(scene, SvgDocumentRenderer::HighQuality(), &scene.nodeOpacity);
         return VectorSpriteBuilder::BuildSprite(geometry, 100, VectorAlignment::SVGOrigin, {0, 0}, 64, true);
     }();
     return sprite;

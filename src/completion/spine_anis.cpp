@@ -11,7 +11,9 @@ namespace {
 Camera* MainCamera() { return Camera::main(); }
 
 // The completed picture's colours, chosen region by region in this level.
-const std::vector<Color>* PlayerColors() { return GameControl::instance ? &GameControl::instance->selectColors : nullptr; }
+const std::vector<Color>* PlayerColors() {
+    return GameControl::instance ? &GameControl::instance->selectColors : nullptr;
+}
 
 void CameraSize(float size, float duration, float delay = 0) {
     if (Camera* c = MainCamera()) Tweens::DOOrthoSize(c, size, duration).SetDelay(delay);

@@ -18,7 +18,7 @@ namespace SpineSketch {
 inline constexpr float kGroundY = -8.0f;
 /// The characters' skeletons are drawn 12 units tall; the sketches show them this much bigger.
 inline constexpr float kCharacterScale = 1.25f;
-}
+}  // namespace SpineSketch
 
 class SpineAni_10106 final : public SpineAniBase {
 public:

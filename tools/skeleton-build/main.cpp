@@ -20,9 +20,9 @@
 // reader before it is written, so a file this tool writes always loads.
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <sstream>
@@ -115,13 +115,20 @@ int main(int argc, char** argv) {
     float unitsPerWorld = 100;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--animations" && i + 1 < argc) animationsPath = argv[++i];
-        else if (a == "--preview" && i + 1 < argc) previewPath = argv[++i];
-        else if (a == "--poses" && i + 1 < argc) poses = argv[++i];
-        else if (a == "--units-per-world" && i + 1 < argc) unitsPerWorld = std::stof(argv[++i]);
-        else if (in.empty()) in = a;
-        else if (out.empty()) out = a;
-        else return Fail("unexpected argument " + a);
+        if (a == "--animations" && i + 1 < argc)
+            animationsPath = argv[++i];
+        else if (a == "--preview" && i + 1 < argc)
+            previewPath = argv[++i];
+        else if (a == "--poses" && i + 1 < argc)
+            poses = argv[++i];
+        else if (a == "--units-per-world" && i + 1 < argc)
+            unitsPerWorld = std::stof(argv[++i]);
+        else if (in.empty())
+            in = a;
+        else if (out.empty())
+            out = a;
+        else
+            return Fail("unexpected argument " + a);
     }
     if (in.empty() || out.empty())
         return Fail("usage: skeleton-build IN.svg OUT.json [--animations ANIMATIONS.json] [--units-per-world N]");
@@ -156,7 +163,9 @@ int main(int argc, char** argv) {
         if (part.attribute("data-pivot") && !ParsePoint(part.attribute("data-pivot").value(), pivot))
             return Fail(in + ": part " + name + " has a malformed data-pivot");
         const Point& p = pivots[parent];
-        bones.push_back({{"name", name}, {"parent", parent}, {"x", (pivot.x - p.x) / unitsPerWorld},
+        bones.push_back({{"name", name},
+                         {"parent", parent},
+                         {"x", (pivot.x - p.x) / unitsPerWorld},
                          {"y", -(pivot.y - p.y) / unitsPerWorld}});
         pivots[name] = pivot;
 
@@ -170,7 +179,10 @@ int main(int argc, char** argv) {
                              {"bone", name},
                              {"attachment", slot},
                              {"attachments",
-                              {{{"name", slot}, {"type", "svg"}, {"svg", openSvg() + ink + "</svg>"}, {"pivotX", pivot.x},
+                              {{{"name", slot},
+                                {"type", "svg"},
+                                {"svg", openSvg() + ink + "</svg>"},
+                                {"pivotX", pivot.x},
                                 {"pivotY", pivot.y}}}}});
             ink.clear();
         };
@@ -184,8 +196,11 @@ int main(int argc, char** argv) {
                 slots.push_back({{"name", effect},
                                  {"bone", name},
                                  {"attachments",
-                                  {{{"name", effect}, {"type", "svg"}, {"svg", openSvg() + Markup(copy) + "</svg>"},
-                                    {"pivotX", pivot.x}, {"pivotY", pivot.y}}}}});
+                                  {{{"name", effect},
+                                    {"type", "svg"},
+                                    {"svg", openSvg() + Markup(copy) + "</svg>"},
+                                    {"pivotX", pivot.x},
+                                    {"pivotY", pivot.y}}}}});
                 doc.remove_child(copy.parent());
                 continue;
             }
@@ -206,8 +221,11 @@ int main(int argc, char** argv) {
                              {"color", colour.substr(1)},
                              {"attachment", slot},
                              {"attachments",
-                              {{{"name", slot}, {"type", "svg"}, {"svg", openSvg() + Markup(copy) + "</svg>"},
-                                {"pivotX", pivot.x}, {"pivotY", pivot.y}}}}});
+                              {{{"name", slot},
+                                {"type", "svg"},
+                                {"svg", openSvg() + Markup(copy) + "</svg>"},
+                                {"pivotX", pivot.x},
+                                {"pivotY", pivot.y}}}}});
             doc.remove_child(copy.parent());
         }
         flushInk();

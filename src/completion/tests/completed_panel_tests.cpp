@@ -5,8 +5,8 @@
 #include "completion/tests/completion_fixture.h"
 #include "data/unity_data.h"
 #include "platform/core/log.h"
-#include "platform/engine/player_prefs.h"
 #include "platform/engine/paths.h"
+#include "platform/engine/player_prefs.h"
 #include "platform/engine/transform.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/ui/text.h"
@@ -155,11 +155,12 @@ TEST(CompletedPanel, AMissingOrMalformedSkeletonFileGivesThePhoto) {
     std::filesystem::remove_all(dir);
     EXPECT_FALSE(scene.panel->showingSpine);
     EXPECT_TRUE(scene.panel->photoFrame->activeSelf());
-    EXPECT_TRUE(log.Contains("Skeleton file SpineAnis/10701.json is malformed: animations.idle: is not an object")) << [&] {
-        std::string all;
-        for (auto& l : log.Lines()) all += l + "\n";
-        return all;
-    }();
+    EXPECT_TRUE(log.Contains("Skeleton file SpineAnis/10701.json is malformed: animations.idle: is not an object"))
+        << [&] {
+               std::string all;
+               for (auto& l : log.Lines()) all += l + "\n";
+               return all;
+           }();
     EXPECT_TRUE(log.Contains("Completion sketch 10701 cannot be played"));
     EXPECT_EQ(scene.panel->spineController->spineRoot, nullptr);
 }

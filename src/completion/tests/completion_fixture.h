@@ -40,7 +40,8 @@ public:
     /// Plays the album's levels from now on (rather than one chosen picture).
     void UseAlbum() {
         config->lockSvgSwitch = false;
-        picture_ = (std::filesystem::temp_directory_path() / ("completion-" + std::to_string(::getpid()) + ".svg")).string();
+        picture_ =
+            (std::filesystem::temp_directory_path() / ("completion-" + std::to_string(::getpid()) + ".svg")).string();
         std::ofstream(picture_, std::ios::binary | std::ios::trunc) << PlayScene::kPlaySvg;
         for (int level = 1; level <= levels->GetAtlasLevelCount(kAlbum); ++level) {
             int id = levels->GetSvgIdByLevel(kAlbum, level);

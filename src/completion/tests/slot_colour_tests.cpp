@@ -51,12 +51,14 @@ TEST_F(SlotColours, PlayersColoursAreSavedAndPaintEachGroupOfSlots) {
     ASSERT_TRUE(toilet->valid());
     const auto groups = SpineAniBase::SlotGroups(10701);
     ASSERT_EQ(groups.size(), 6u) << "the spine table's 10701 row should have one group per region";
-    const std::vector<Color> chosen = {Color::red(), Color::green(), Color::blue(), {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+    const std::vector<Color> chosen = {Color::red(), Color::green(), Color::blue(),
+                                       {1, 1, 0, 1}, {0, 1, 1, 1},   {1, 0, 1, 1}};
     EXPECT_TRUE(SpineAniBase::SetSvgSlotColor(10701, toilet, &chosen));
     EXPECT_EQ(nlohmann::json::parse(UnityData::GetString("10701SelectedColors", "")),
               nlohmann::json({"FF0000FF", "00FF00FF", "0000FFFF", "FFFF00FF", "00FFFFFF", "FF00FFFF"}));
     for (size_t k = 0; k < groups.size(); ++k)
-        for (const std::string& slot : groups[k]) EXPECT_EQ(SlotColour(toilet, slot.c_str()), Color32(chosen[k])) << slot;
+        for (const std::string& slot : groups[k])
+            EXPECT_EQ(SlotColour(toilet, slot.c_str()), Color32(chosen[k])) << slot;
 }
 
 TEST_F(SlotColours, SavedColoursComeBackAfterARestartAndDefaultsBeforeAnySave) {
@@ -97,7 +99,9 @@ TEST(Sketches, OtherCharactersWearTheirPicturesSavedColours) {
     for (bool saved : {false, true}) {
         CompletionScene scene(10706);
         const std::vector<Color> chosen(6, Color{0.5f, 0.25f, 1, 1});
-        if (saved) UnityData::SetString("10701SelectedColors", "[\"8040FFFF\",\"8040FFFF\",\"8040FFFF\",\"8040FFFF\",\"8040FFFF\",\"8040FFFF\"]");
+        if (saved)
+            UnityData::SetString("10701SelectedColors",
+                                 "[\"8040FFFF\",\"8040FFFF\",\"8040FFFF\",\"8040FFFF\",\"8040FFFF\",\"8040FFFF\"]");
         GameObject* sketch = Instantiate(Resources::LoadTemplate(SpineAniTemplates::TemplatePath(10706)));
         ASSERT_TRUE(sketch) << "the 10706 sketch template could not be built";
         scene.Frame();  // the sketch starts
@@ -120,7 +124,8 @@ TEST(Sketches, EverySketchPlaysItsScene) {
         ASSERT_TRUE(sketch) << id;
         scene.Seconds(6);
         EXPECT_NE(Camera::main()->orthographicSize, size) << id;
-        for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("[error]"), std::string::npos) << id << ": " << line;
+        for (const std::string& line : log.Lines())
+            EXPECT_EQ(line.find("[error]"), std::string::npos) << id << ": " << line;
         GameObject::Destroy(sketch);
         scene.Frame();
     }

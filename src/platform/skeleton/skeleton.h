@@ -19,7 +19,7 @@
 struct Bone {
     const BoneData* data = nullptr;
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;  // local, as posed this frame
-    Affine2D world;  // bone frame -> skeleton frame (world units)
+    Affine2D world;                                            // bone frame -> skeleton frame (world units)
 };
 
 struct Slot {

@@ -15,7 +15,9 @@ bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
     return true;
 }
 
-bool SkeletonAnimation::Initialize(const std::string& relativePath) { return Initialize(SkeletonData::Load(relativePath)); }
+bool SkeletonAnimation::Initialize(const std::string& relativePath) {
+    return Initialize(SkeletonData::Load(relativePath));
+}
 
 void SkeletonAnimation::Pose() {
     state_->Apply(*skeleton_);

@@ -135,7 +135,8 @@ Mesh PlainMesh(const json& a, const std::string& where) {
         mesh.vertices.push_back({v[2 * i].get<float>(), v[2 * i + 1].get<float>()});
     }
     for (const json& i : t) {
-        if (!i.is_number_unsigned() || i.get<size_t>() >= count) Fail(where, "a triangle names a vertex that does not exist");
+        if (!i.is_number_unsigned() || i.get<size_t>() >= count)
+            Fail(where, "a triangle names a vertex that does not exist");
         mesh.indices.push_back(i.get<uint32_t>());
     }
     mesh.colors.assign(count, Color32(ColorOf(a, "color", where)));
@@ -208,10 +209,14 @@ AnimationData ReadAnimation(const std::string& name, const json& a, const Skelet
             for (auto& [kind, keys] : lines.items()) {
                 Timeline line;
                 line.target = bone;
-                if (kind == "rotate") line.type = TimelineType::Rotate;
-                else if (kind == "translate") line.type = TimelineType::Translate;
-                else if (kind == "scale") line.type = TimelineType::Scale;
-                else Fail(where + ".bones." + boneName, "unknown timeline \"" + kind + "\"");
+                if (kind == "rotate")
+                    line.type = TimelineType::Rotate;
+                else if (kind == "translate")
+                    line.type = TimelineType::Translate;
+                else if (kind == "scale")
+                    line.type = TimelineType::Scale;
+                else
+                    Fail(where + ".bones." + boneName, "unknown timeline \"" + kind + "\"");
                 ReadKeys(keys, line, nullptr, where + ".bones." + boneName + "." + kind);
                 last = std::max(last, line.keys.back().time);
                 anim.timelines.push_back(std::move(line));
@@ -227,9 +232,12 @@ AnimationData ReadAnimation(const std::string& name, const json& a, const Skelet
             for (auto& [kind, keys] : lines.items()) {
                 Timeline line;
                 line.target = slot;
-                if (kind == "color") line.type = TimelineType::Color;
-                else if (kind == "attachment") line.type = TimelineType::Attachment;
-                else Fail(where + ".slots." + slotName, "unknown timeline \"" + kind + "\"");
+                if (kind == "color")
+                    line.type = TimelineType::Color;
+                else if (kind == "attachment")
+                    line.type = TimelineType::Attachment;
+                else
+                    Fail(where + ".slots." + slotName, "unknown timeline \"" + kind + "\"");
                 ReadKeys(keys, line, &data.slots[size_t(slot)], where + ".slots." + slotName + "." + kind);
                 last = std::max(last, line.keys.back().time);
                 anim.timelines.push_back(std::move(line));
@@ -307,8 +315,8 @@ std::shared_ptr<const SkeletonData> ParseOrThrow(std::string_view text) {
             attachment.name = Text(a, "name", aat, true);
             std::string type = Text(a, "type", aat, true);
             if (type == "svg") {
-                attachment.mesh = SvgMesh(Text(a, "svg", aat, true), Number(a, "pivotX", 0, aat), Number(a, "pivotY", 0, aat),
-                                          unitsPerWorld, aat);
+                attachment.mesh = SvgMesh(Text(a, "svg", aat, true), Number(a, "pivotX", 0, aat),
+                                          Number(a, "pivotY", 0, aat), unitsPerWorld, aat);
             } else if (type == "mesh") {
                 try {
                     attachment.mesh = PlainMesh(a, aat);

@@ -54,7 +54,7 @@ enum class TimelineType { Rotate, Translate, Scale, Color, Attachment };
 
 struct Timeline {
     TimelineType type = TimelineType::Rotate;
-    int target = 0;  // bone index, or slot index for Color and Attachment
+    int target = 0;              // bone index, or slot index for Color and Attachment
     std::vector<Keyframe> keys;  // sorted by time, at least one
 };
 

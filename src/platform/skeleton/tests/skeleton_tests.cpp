@@ -74,10 +74,12 @@ TEST(SkeletonData, MalformedFilesNameTheirFault) {
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "z"}]})", "bone \"z\" does not exist"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "12345"}]})", "RRGGBB"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachments": [
-            {"name": "m", "type": "mesh", "vertices": [0,0,1,0,1,1], "triangles": [0,1,7]}]}]})", "does not exist"},
+            {"name": "m", "type": "mesh", "vertices": [0,0,1,0,1,1], "triangles": [0,1,7]}]}]})",
+         "does not exist"},
         {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"time": 1}, {"time": 0.5}]}}}}})",
          "not in time order"},
-        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"spin": [{"time": 1}]}}}}})", "unknown timeline"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"spin": [{"time": 1}]}}}}})",
+         "unknown timeline"},
         {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"time": 0, "curve": "wobbly"}]}}}}})",
          "unknown curve"},
         {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": 1, "events": [{"time": 2, "name": "e"}]}}})",
@@ -106,11 +108,10 @@ TEST(AnimationState, KeysInterpolateThroughTheirCurves) {
         float time;
         float rotation, x, y, scaleX, scaleY;
     } cases[] = {
-        {"wave", 0.5f, 45, 1, 0, 1, 1},   // linear half way
-        {"wave", 1.5f, 90, 1, 0, 1, 1},   // stepped holds the earlier key
-        {"wave", 2.0f, 0, 1, 0, 1, 1},    // the end pose
-        {"reach", 0.25f, 0, 1.5f, -1, 1, 1},
-        {"reach", 1.0f, 0, 3, -4, 1, 1},  // translation adds to the setup position
+        {"wave", 0.5f, 45, 1, 0, 1, 1},                                        // linear half way
+        {"wave", 1.5f, 90, 1, 0, 1, 1},                                        // stepped holds the earlier key
+        {"wave", 2.0f, 0, 1, 0, 1, 1},                                         // the end pose
+        {"reach", 0.25f, 0, 1.5f, -1, 1, 1}, {"reach", 1.0f, 0, 3, -4, 1, 1},  // translation adds to the setup position
     };
     for (const Case& c : cases) {
         state.SetAnimation(0, c.animation, false);
