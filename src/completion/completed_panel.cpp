@@ -26,6 +26,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/particle_burst.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/analytics/analytics_controller.h"
@@ -152,6 +153,10 @@ void CompletedPanel::ShowPhotoAni() {
     PlaceFrame();
     if (GameControl::instance && GameControl::instance->drawingZone)
         GameControl::instance->drawingZone->PlayCompletedAni();
+    // The photo lands after its 0.5 s; the confetti goes up just before.
+    Tweens::Interval(0.45f).SetLink(gameObject()).OnComplete([this] {
+        for (ParticleBurst* burst : confetti) burst->Play();
+    });
 }
 
 // The card lies where the picture ends: shrunk about the world origin, tilted, raised 0.6.

@@ -11,6 +11,7 @@
 // that is saved. The photo and animation objects are world objects (they stand in the picture's
 // world): they are shown with the panel and hidden with it.
 #include <string>
+#include <vector>
 
 #include "platform/core/vector2.h"
 #include "platform/engine/component.h"
@@ -19,6 +20,7 @@
 class Button;
 class GameObject;
 class Image;
+class ParticleBurst;
 class Prefab;
 class SpineController;
 class Text;
@@ -44,6 +46,8 @@ public:
     /// objects.
     GameObject* photoCaption = nullptr;
     GameObject* worldRoot = nullptr;
+    /// Confetti thrown up as the photo lands (photo mode).
+    std::vector<ParticleBurst*> confetti;
 
     int completedLevel = 0;
     int completedAtlas = 0;

@@ -11,6 +11,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/ui/image.h"
+#include "platform/ui/particle_burst.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
@@ -102,6 +103,29 @@ CompletedPanel* CompletedPanelBuilder::Build(Transform* canvas) {
     panel->likeNum = UIKit::CreateLabel("LikeNum", text->transform(), "", UIStyle::kBody,
                                         {{0, 0}, {0, 0}, {0, 0}, {76, 28}, {320, 68}}, UIStyle::kAccent, true,
                                         TextAnchor::MiddleLeft);
+
+    // Confetti from both sides of the photo, in the house colours.
+    const struct {
+        float x, angleMin, angleMax;
+        Color a, b;
+    } sides[] = {{-380, 50, 100, UIStyle::kAccent, UIStyle::Rgb(0xF4, 0xB9, 0x42)},
+                 {380, 80, 130, UIStyle::Rgb(0x3F, 0x9C, 0xD6), UIStyle::Rgb(0x6C, 0xC0, 0x6A)}};
+    for (const auto& side : sides) {
+        RectTransform* at = UIBuilder::CreateElement("Confetti", p, UIPlacement::Centered({side.x, -120}, {10, 10}));
+        auto* burst = at->gameObject()->AddComponent<ParticleBurst>();
+        burst->sprite = UIKit::RoundedSprite({28, 16}, 5);
+        burst->burstCount = 44;
+        burst->lifetimeMin = 1.1f, burst->lifetimeMax = 1.7f;
+        burst->speedMin = 900, burst->speedMax = 1600;
+        burst->angleMin = side.angleMin, burst->angleMax = side.angleMax;
+        burst->startSizeMin = 26, burst->startSizeMax = 42;
+        burst->endSizeScale = 0.8f;
+        burst->startColorA = side.a, burst->startColorB = side.b;
+        burst->gravity = {0, -1500};
+        burst->drag = 0.9f;
+        burst->rotationSpeedMin = -420, burst->rotationSpeedMax = 420;
+        panel->confetti.push_back(burst);
+    }
 
     // Animation mode: a strip of paper under the buttons, so they read over the sketch.
     RoundedRect* strip =

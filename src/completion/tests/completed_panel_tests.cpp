@@ -9,6 +9,7 @@
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/transform.h"
 #include "platform/skeleton/skeleton_data.h"
+#include "platform/ui/particle_burst.h"
 #include "platform/ui/text.h"
 #include "services/native/game_link.h"
 #include "services/native/native_controller.h"
@@ -66,6 +67,11 @@ TEST(CompletedPanel, ButtonsScaleInAtThePhotoAndAnimationTimes) {
 TEST(CompletedPanel, PhotoShowsARemarkAndLikesInRange) {
     CompletionScene scene;
     scene.play().Load(PlayScene::kPlaySvg);
+    scene.Finish();
+    scene.Seconds(0.6);
+    ASSERT_FALSE(scene.panel->confetti.empty());
+    EXPECT_GT(scene.panel->confetti[0]->particleCount(), 0) << "the confetti goes up as the photo lands";
+    scene.play().ui->HideCompletedPanel();
     for (int i = 0; i < 30; ++i) {
         scene.Finish();
         const int likes = std::stoi(scene.panel->likeNum->text());
