@@ -73,6 +73,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--picture-out") {
             ok = value(o.pictureOutPath);
+        } else if (a == "--frame-stats") {
+            ok = value(o.frameStatsPath);
         } else if (a == "--continue") {
             o.drawContinue = true;
         } else if (a == "--width") {
@@ -92,5 +94,6 @@ std::string AppUsage() {
     return "usage: drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]\n"
            "                [--width W] [--height H] [--demo]\n"
            "                [--autoplay] [--svg ID | --svg-file PATH] [--frames-dir DIR]\n"
-           "                [--fill hand|auto] [--continue] [--pick right|mixed] [--picture-out FILE]\n";
+           "                [--fill hand|auto] [--continue] [--pick right|mixed] [--picture-out FILE]\n"
+           "                [--frame-stats FILE]\n";
 }

@@ -50,7 +50,6 @@ void GameControl::OnDestroy() {
 Task<bool> GameControl::LoadLevel() {
     if (UIManager::instance) UIManager::instance->ShowGamingPanel();
     selectColors.clear();
-    finishToCount_ = false;
     continueLineLength = GameConfig::Instance()->drawContinue ? kContinueLength : 0.0f;
     co_await drawingZone->LoadLevel();
     co_return true;
@@ -59,7 +58,6 @@ Task<bool> GameControl::LoadLevel() {
 void GameControl::ResetLevel() {
     if (UIManager::instance) UIManager::instance->ShowGamingPanel();
     selectColors.clear();
-    finishToCount_ = false;
     drawingZone->InitDrawObjects();
 }
 
@@ -176,15 +174,6 @@ void GameControl::EndStrokeLineDraw(bool perfect) {
 void GameControl::FinishFillStage() {
     drawingZone->SetFinalFillSprite(gameStageInfo.FillStageIndex(), Pencil::instance->GetColor());
     gameStageInfo.drawStage += 1;
-}
-
-bool GameControl::AdvanceProgressForFinishedLevel() {
-    if (!finishToCount_) return false;
-    finishToCount_ = false;
-    LevelManager* levels = LevelManager::instance;
-    if (!levels || GameConfig::Instance()->lockSvgSwitch) return false;
-    levels->SetAtlasNextLevel();
-    return true;
 }
 
 std::vector<Color> GameControl::GetFillStageColors() const {

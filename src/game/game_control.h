@@ -29,13 +29,6 @@ public:
     Task<bool> NextStrokeStage();
     void FinishFillStage();
     std::vector<Color> GetFillStageColors() const;
-    /// Called by the state machine when a level is finished: one finish to count.
-    void MarkLevelFinished() { finishToCount_ = true; }
-    /// Moves the album on to its next level for the finish just reached, once per finish and
-    /// only for a level played from an album (not a picture chosen by id). This is how the
-    /// completion screen records progress when it opens; building or enabling a panel without a
-    /// finish changes nothing. Returns whether progress moved.
-    bool AdvanceProgressForFinishedLevel();
     bool CanEndDraw() const;
 
     /// Drawing speed in scene units per second of game time for the current stroke.
@@ -62,5 +55,4 @@ protected:
 
 private:
     void EndStrokeLineDraw(bool perfect);
-    bool finishToCount_ = false;
 };

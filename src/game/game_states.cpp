@@ -81,6 +81,5 @@ void GameStateSelectColor::ColorSelected(Color color) {
 // ---- finished ---------------------------------------------------------------------------
 
 void GameStateFinished::EnterState() {
-    if (GameControl::instance) GameControl::instance->MarkLevelFinished();
     if (UIManager::instance) UIManager::instance->ShowCompletedPanel();
 }

@@ -1,12 +1,13 @@
 // The level checker: checks the tables and level pictures of the game and lists every problem.
 //
-//   level-check [--tables DIR] [--pictures DIR] [--root DIR]
+//   level-check [--tables DIR] [--pictures DIR] [--skeletons DIR] [--root DIR]
 //   level-check FILE.svg...
 //
-// Defaults: the tables and SvgFiles folders of the build's assets, paths shown relative to the
-// repository; pictures of the folder that no table uses are listed as warnings. Given files,
-// only those pictures are checked, outside the tables. Exit code 1 when there is a problem, 2
-// for a bad command line.
+// Defaults: the tables, SvgFiles and SpineAnis folders of the build's assets, paths shown
+// relative to the repository; with other tables or pictures, skeletons only when given.
+// Pictures of the folder that no table uses are listed as warnings. Given files, only those
+// pictures are checked, outside the tables. Exit code 1 when there is a problem, 2 for a bad
+// command line.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     LevelCheckOptions options;
     options.tablesDir = std::string(GAME_ASSETS_DIR) + "/tables";
     options.picturesDir = std::string(GAME_ASSETS_DIR) + "/SvgFiles";
+    std::string skeletons;
     options.shownRoot = LEVEL_CHECK_SOURCE_ROOT;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -27,10 +29,11 @@ int main(int argc, char** argv) {
         }
         std::string* into = a == "--tables" ? &options.tablesDir
                             : a == "--pictures" ? &options.picturesDir
+                            : a == "--skeletons" ? &skeletons
                             : a == "--root"     ? &options.shownRoot
                                                 : nullptr;
         if (!into || i + 1 >= argc) {
-            std::cerr << "usage: level-check [--tables DIR] [--pictures DIR] [--root DIR]\n"
+            std::cerr << "usage: level-check [--tables DIR] [--pictures DIR] [--skeletons DIR] [--root DIR]\n"
                          "       level-check FILE.svg...\n";
             return 2;
         }
@@ -43,6 +46,9 @@ int main(int argc, char** argv) {
                   << (report.problems.empty() ? "no problems" : std::to_string(report.problems.size()) + " problem(s)") << "\n";
         return report.problems.empty() ? 0 : 1;
     }
+    const bool shipped = options.tablesDir == std::string(GAME_ASSETS_DIR) + "/tables" &&
+                         options.picturesDir == std::string(GAME_ASSETS_DIR) + "/SvgFiles";
+    options.skeletonsDir = !skeletons.empty() ? skeletons : shipped ? std::string(GAME_ASSETS_DIR) + "/SpineAnis" : "";
     LevelCheckReport report = LevelChecker::Run(options);
     for (const TableProblem& p : report.problems) std::cerr << p.ToString() << "\n";
     for (const TableProblem& p : report.notes) std::cerr << p.file << ": warning: " << p.message << "\n";

@@ -63,21 +63,7 @@ TEST(FinishingPause, HomeLeavesTheLevelAndNoCompletionFollows) {
     play.ui->ShowAtlasSelectPanel();  // what the home button does after hiding the panel
     play.Steps(60);
     EXPECT_FALSE(play.InFinished());
-    EXPECT_FALSE(play.control->AdvanceProgressForFinishedLevel());
     EXPECT_EQ(log.Count("no completion"), 1);
-}
-
-TEST(FinishedLevel, CountsOnceAndOnlyAfterAFinish) {
-    PlayScene play;
-    // Nothing finished yet: a completion screen opened now moves nothing.
-    EXPECT_FALSE(play.control->AdvanceProgressForFinishedLevel());
-    ColourEveryRegion(play);
-    ASSERT_TRUE(play.StepsUntil([&] { return play.InFinished(); }, 60));
-    // The fixture plays a picture chosen by id: a finish, but not an album's level.
-    EXPECT_FALSE(play.control->AdvanceProgressForFinishedLevel());
-    play.control->MarkLevelFinished();
-    play.control->ResetLevel();  // "again" forgets a finish not yet counted
-    EXPECT_FALSE(play.control->AdvanceProgressForFinishedLevel());
 }
 
 TEST(LoadFaults, PicturesThatBreakTheConventionsAreRefusedAndTheGameStaysIdle) {

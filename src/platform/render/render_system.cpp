@@ -23,6 +23,7 @@ void RenderSystem::EnsureHook() {
 
 void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
     device_ = std::move(device);
+    shownValid_ = false;
     if (device_) {
         Vector2Int s = device_->size();
         Screen::SetSize(s.x, s.y);
@@ -159,10 +160,18 @@ void RenderSystem::RenderFrame() {
         Vector2Int s = device_->size();
         if (s.x != Screen::width() || s.y != Screen::height()) Screen::SetSize(s.x, s.y);
     }
+    lastPainted_ = false;
     // A frame nobody paints is not built either: a headless run pays only for what it shows.
     if (device_ && !paintFrames_) return;
     BuildFrame(frame_);
-    if (device_) device_->Render(frame_);
+    if (!device_) return;
+    // Nothing changed since the picture on show: painting it again would only burn power.
+    const uint64_t signature = frame_.Signature();
+    if (shownValid_ && signature == shownSignature_ && !device_->NeedsRepaint()) return;
+    device_->Render(frame_);
+    shownSignature_ = signature;
+    shownValid_ = true;
+    lastPainted_ = true;
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {
@@ -179,4 +188,5 @@ void RenderSystem::Shutdown() {
     providers_.clear();
     frame_.Clear();
     device_.reset();
+    shownValid_ = false;
 }

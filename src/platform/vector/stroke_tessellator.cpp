@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -16,11 +17,14 @@ inline Vector2 Perp(Vector2 d) { return {-d.y, d.x}; }
 
 inline float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
-// Appends triangles to the caller's arrays, whose room is reserved ahead (geometrically, so
-// that arrays kept from call to call stop growing once warm).
+// Emits a stroke as triangles (vertices and indices) or, with an outline, as closed polygons all
+// turning the same way: strips, joins, caps, whose union under the nonzero rule is the stroke.
+// Triangles go to the caller's arrays, whose room is reserved ahead (geometrically, so that
+// arrays kept from call to call stop growing once warm).
 class Emitter {
 public:
-    Emitter(const StrokeParams& p, std::vector<Vector2>& v, std::vector<uint32_t>& i) : p_(p), v_(v), i_(i) {
+    Emitter(const StrokeParams& p, std::vector<Vector2>& v, std::vector<uint32_t>& i, PathOutline* outline = nullptr)
+        : p_(p), v_(v), i_(i), out_(outline) {
         const float r = std::max(p.halfWidth, 1e-6f);
         const float tol = std::clamp(p.roundTolerance, 1e-4f, r);
         // Angle step whose chord strays at most `tol` from the circle.
@@ -58,6 +62,10 @@ public:
         const Vector2 n = Perp(d) * hw;
         if (extendA) a -= d * hw;
         if (extendB) b += d * hw;
+        if (out_) {
+            Polygon({a + n, a - n, b - n, b + n});
+            return;
+        }
         const uint32_t q = V(a + n);
         V(a - n);
         V(b - n);
@@ -71,8 +79,19 @@ public:
         const int pieces = std::max(1, int(std::ceil(std::fabs(angle) / step_ - 1e-4f)));
         const float da = angle / float(pieces);
         const float cs = std::cos(da), sn = std::sin(da);
-        const uint32_t center = V(c);
         Vector2 r = from * p_.halfWidth;
+        if (out_) {
+            const size_t start = out_->points.size();
+            if (std::fabs(angle) < 2 * Mathf::PI - 1e-4f) out_->points.push_back(c);
+            out_->points.push_back(c + r);
+            for (int k = 0; k < pieces; ++k) {
+                r = {r.x * cs - r.y * sn, r.x * sn + r.y * cs};
+                out_->points.push_back(c + r);
+            }
+            EndPolygon(start);
+            return;
+        }
+        const uint32_t center = V(c);
         uint32_t prev = V(c + r);
         for (int k = 0; k < pieces; ++k) {
             r = {r.x * cs - r.y * sn, r.x * sn + r.y * cs};
@@ -123,12 +142,20 @@ public:
                 const float ml = m.magnitude();
                 if (ml > 1e-6f) {
                     const Vector2 tip = p + m * (hw / (ml * cosHalf));
+                    if (out_) {
+                        Polygon({p, a, tip, b});
+                        return;
+                    }
                     const uint32_t c = V(p), ia = V(a), it = V(tip), ib = V(b);
                     Tri(c, ia, it);
                     Tri(c, it, ib);
                     return;
                 }
             }
+        }
+        if (out_) {
+            Polygon({p, a, b});
+            return;
         }
         const uint32_t c = V(p), ia = V(a), ib = V(b);
         Tri(c, ia, ib);
@@ -146,7 +173,7 @@ public:
              const float* known = nullptr) {
         const size_t segs = closed ? n : n - 1;
         const float hw = p_.halfWidth;
-        Ensure(2 * n + 16, 6 * n + 32);
+        if (!out_) Ensure(2 * n + 16, 6 * n + 32);
         // Direction and length of every segment, computed once.
         thread_local std::vector<Vector2> dirs;
         thread_local std::vector<float> lens;
@@ -165,10 +192,19 @@ public:
         auto begin = [&](Vector2 p, Vector2 d, bool extend) {
             if (extend) p -= d * hw;
             const Vector2 nrm = Perp(d) * hw;
+            if (out_) {
+                StripBegin(p + nrm, p - nrm);
+                return;
+            }
             left = V(p + nrm);
             right = V(p - nrm);
         };
         auto advance = [&](Vector2 p, Vector2 offset) {
+            if (out_) {
+                left_.push_back(p + offset);
+                right_.push_back(p - offset);
+                return;
+            }
             const uint32_t l = V(p + offset), r = V(p - offset);
             Tri(left, right, r);
             Tri(left, r, l);
@@ -186,6 +222,7 @@ public:
             if (end && !closed) {
                 if (tail == EndingStyle::Square) advance(p + din * hw, Perp(din) * hw);
                 else advance(p, Perp(din) * hw);
+                StripEnd();
                 Cap(p, din, tail, false);
                 return;
             }
@@ -216,6 +253,7 @@ public:
                 advance(p, m);
             } else {
                 advance(p, Perp(din) * hw);
+                StripEnd();
                 Join(p, din, dout, style);
                 if (!end) begin(p, dout, false);
             }
@@ -224,9 +262,45 @@ public:
     }
 
 private:
+    // Outline polygons: each one ends turned counter-clockwise, so that overlaps add up.
+    void EndPolygon(size_t start) {
+        std::vector<Vector2>& pts = out_->points;
+        double area = 0;
+        for (size_t i = start, j = pts.size() - 1; i < pts.size(); j = i++)
+            area += double(pts[j].x) * pts[i].y - double(pts[i].x) * pts[j].y;
+        if (area == 0 || pts.size() - start < 3) {
+            pts.resize(start);
+            return;
+        }
+        if (area < 0) std::reverse(pts.begin() + long(start), pts.end());
+        out_->ends.push_back(uint32_t(pts.size()));
+    }
+    void Polygon(std::initializer_list<Vector2> pts) {
+        const size_t start = out_->points.size();
+        out_->points.insert(out_->points.end(), pts);
+        EndPolygon(start);
+    }
+    // A strip's outline: its left side forwards, then its right side backwards (kept apart
+    // while the strip grows: caps and joins are written in between).
+    void StripBegin(Vector2 l, Vector2 r) {
+        left_.assign(1, l);
+        right_.assign(1, r);
+    }
+    void StripEnd() {
+        if (!out_) return;
+        const size_t start = out_->points.size();
+        out_->points.insert(out_->points.end(), left_.begin(), left_.end());
+        out_->points.insert(out_->points.end(), right_.rbegin(), right_.rend());
+        left_.clear();
+        right_.clear();
+        EndPolygon(start);
+    }
+
     const StrokeParams& p_;
     std::vector<Vector2>& v_;
     std::vector<uint32_t>& i_;
+    PathOutline* out_ = nullptr;
+    std::vector<Vector2> left_, right_;
     float step_ = 0.5f;
     float roundTol_ = 0.1f;
     float minCos2Round_ = 1;
@@ -234,12 +308,9 @@ private:
 };
 
 
-}  // namespace
-
-void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, std::vector<Vector2>& vertices,
-                                   std::vector<uint32_t>& indices) {
+// The stroke of one polyline, dashed or not, through `e`.
+void Stroke(const Polyline& line, const StrokeParams& p, Emitter& e) {
     if (!(p.halfWidth > 0) || line.points.empty()) return;
-    Emitter e(p, vertices, indices);
     const size_t n = line.points.size();
     const Vector2* pts = line.points.data();
     if (n == 1) {
@@ -354,4 +425,19 @@ void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, 
         left -= len - at;
         if (i + 1 == segs && on) emit(fromSeg, from, i, b, dir());
     }
+}
+
+}  // namespace
+
+void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, std::vector<Vector2>& vertices,
+                                   std::vector<uint32_t>& indices) {
+    Emitter e(p, vertices, indices);
+    Stroke(line, p, e);
+}
+
+void StrokeTessellator::Outline(const Polyline& line, const StrokeParams& p, PathOutline& outline) {
+    std::vector<Vector2> noVertices;
+    std::vector<uint32_t> noIndices;
+    Emitter e(p, noVertices, noIndices, &outline);
+    Stroke(line, p, e);
 }
