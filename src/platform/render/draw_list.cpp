@@ -23,7 +23,7 @@ struct Digest {
             acc ^= acc >> 29;
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, p + i, n - i);
+        if (n > i) std::memcpy(&tail, p + i, n - i);  // an empty array may have no storage at all
         Word(acc ^ tail ^ n);
     }
     void Float(float f) {
