@@ -73,8 +73,10 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             ok = value(o.screensDir);
         } else if (a == "--width") {
             ok = number(16384, [&](int v) { o.width = v; });
+            o.sizeGiven = true;
         } else if (a == "--height") {
             ok = number(16384, [&](int v) { o.height = v; });
+            o.sizeGiven = true;
         } else {
             out.error = FormatIndexed("unknown option \"{0}\"", a);
             ok = false;

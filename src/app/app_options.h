@@ -42,6 +42,8 @@ struct AppOptions {
     bool debug = false;
     /// Write the screen gallery into this folder and exit.
     std::string screensDir;
+    /// --width or --height was given.
+    bool sizeGiven = false;
 };
 
 struct ParsedOptions {

@@ -22,5 +22,7 @@ std::string RegisterAppScenes(const AppOptions& options) {
     game.headless = options.headless;
     game.screenshotPath = options.autoplay ? options.screenshotPath : "";
     game.framesDir = options.framesDir;
+    game.screensDir = options.screensDir;
+    game.screensTag = std::to_string(options.width) + "x" + std::to_string(options.height);
     return RegisterGameScenes(game);
 }

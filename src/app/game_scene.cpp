@@ -46,6 +46,7 @@
 #include "screens/desktop_test_ads.h"
 #include "screens/gaming_panel_layout.h"
 #include "screens/loading_panel.h"
+#include "screens/screen_gallery.h"
 #include "screens/settings_panel.h"
 #include "screens/toast_view.h"
 #include "services/ads/ads_controller.h"
@@ -164,6 +165,7 @@ void BuildBootScene(Scene&) {
     BuildToast();
     // The loading screen loads the tables and the album index, then opens "Game".
     BuildLoadingPanel();
+    if (!g_options.screensDir.empty()) ScreenGallery::Start(g_options.screensDir, g_options.screensTag);
 }
 
 // ---- game --------------------------------------------------------------------------------

@@ -91,7 +91,8 @@ void GamingPanel::ResetBubble() {
     Transform* root = bubbleRoot->transform();
     while (root->childCount() > 0) {
         GameObject* piece = root->GetChild(0)->gameObject();
-        pools->RestoreItem(piece->GetComponent<Image>() ? PoolItemType::气泡图片 : PoolItemType::气泡文字, piece);
+        // A piece with an image anywhere in it is a picture piece; the others are texts.
+        pools->RestoreItem(piece->GetComponentInChildren<Image>(true) ? PoolItemType::气泡图片 : PoolItemType::气泡文字, piece);
     }
 }
 
@@ -123,7 +124,7 @@ void GamingPanel::SetBubble() {
         if (!item) return;
         item->SetName(name);
         item->SetActive(true);
-        if (auto* img = item->GetComponentInChildren<Image>()) img->sprite = sprite;
+        if (auto* img = item->GetComponentInChildren<Image>(true)) img->sprite = sprite;
     };
     addImage(load("Head/" + people), "Head");
     std::shared_ptr<Sprite> thumbnail = load("Thumbnail/" + std::to_string(id));
@@ -135,7 +136,7 @@ void GamingPanel::SetBubble() {
         GameObject* item = pools->GetItem(PoolItemType::气泡文字, bubbleRoot->transform());
         if (!item) continue;
         item->SetActive(true);
-        if (auto* text = item->GetComponentInChildren<Text>()) text->SetText(piece);
+        if (auto* text = item->GetComponentInChildren<Text>(true)) text->SetText(piece);
     }
     LayoutBubble();
 }
@@ -148,7 +149,7 @@ void GamingPanel::LayoutBubble() {
     std::vector<std::pair<LayoutElement*, float>> texts;
     for (int i = 0; i < root->childCount(); ++i) {
         GameObject* piece = root->GetChild(i)->gameObject();
-        Text* text = piece->GetComponentInChildren<Text>();
+        Text* text = piece->GetComponentInChildren<Text>(true);
         auto* element = piece->GetComponent<LayoutElement>();
         if (!text || !element) continue;
         float w = text->preferredWidth() + 2;

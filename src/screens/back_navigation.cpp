@@ -61,7 +61,7 @@ void BackNavigation::Back() {
     for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
         if (it->second && it->second()) return;
     if (GameObject* ad = DesktopTestAds::showing()) {
-        if (auto* close = ad->transform()->Find("Card/CloseButton"))
+        if (auto* close = ad->transform()->Find("Fit/Card/CloseButton"))
             if (auto* b = close->gameObject()->GetComponent<SYButton>()) b->Press();
         return;
     }

@@ -123,7 +123,7 @@ InputField* Field(Transform* parent, Vector2 at, InputField::ContentType type) {
 }  // namespace
 
 GameObject* BuildDebugPanel(Transform* parent) {
-    ModalParts m = UIKit::CreateModal("DebugPanel", parent, {984, 1480}, "");
+    ModalParts m = UIKit::CreateModal("DebugPanel", parent, {984, 1180}, "");
     LocalizedText::Attach(m.title, std::to_string(ScreenText::kDebugPanel));
     auto* panel = m.root->gameObject()->AddComponent<DebugPanel>();
     Transform* card = m.card->transform();
@@ -144,7 +144,7 @@ GameObject* BuildDebugPanel(Transform* parent) {
         {ScreenText::kDebugAb, &panel->abtestGroupInputField, InputField::ContentType::Standard, ScreenText::kDebugSave,
          &DebugPanel::OnClickABTestGroupSaveButton},
     };
-    float y = 480;
+    float y = 340;
     for (const Row& r : rows) {
         ScreenText::Label("Label", card, r.label, UIStyle::kBody, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-444, y}, {330, 132}},
                           UIStyle::kInk, true, TextAnchor::MiddleLeft);
@@ -152,23 +152,22 @@ GameObject* BuildDebugPanel(Transform* parent) {
         SYButton* b = ScreenText::Button("Action", card, UIPlacement::Centered({334, y}, {240, 132}), r.action);
         auto press = r.press;
         b->onClick.AddListener([panel, press] { (panel->*press)(); });
-        y -= 172;
+        y -= 148;
     }
     ScreenText::Label("AdsLabel", card, ScreenText::kDebugAds, UIStyle::kBody, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-444, y}, {500, 132}},
                       UIStyle::kInk, true, TextAnchor::MiddleLeft);
     SYToggle* ads = UIKit::CreateSwitch("AdsToggle", card, UIPlacement::Centered({364, y}, {180, 132}), false);
     ads->onValueChanged.AddListener([panel](bool) { panel->OnClickAdSwitch(); });
     panel->adsToggle = ads;
-    y -= 200;
-    SYButton* clear = ScreenText::Button("ClearButton", card, UIPlacement::Centered({0, y}, {720, 144}), ScreenText::kDebugClear,
+    y -= 168;
+    SYButton* clear = ScreenText::Button("ClearButton", card, UIPlacement::Centered({-300, y}, {276, 144}), ScreenText::kDebugClear,
                                          ButtonKind::Secondary);
     clear->onClick.AddListener([panel] { panel->OnClickClearPlayerData(); });
-    y -= 172;
     // The advertisement paths, playable with the desktop test advertisement.
-    SYButton* reward = ScreenText::Button("RewardedButton", card, UIPlacement::Centered({-214, y}, {412, 144}), ScreenText::kRewarded,
+    SYButton* reward = ScreenText::Button("RewardedButton", card, UIPlacement::Centered({0, y}, {276, 144}), ScreenText::kRewarded,
                                           ButtonKind::Secondary);
     reward->onClick.AddListener([] { AdsController::PlayRewardAd([] { Toast::Instance()->Show("Reward granted"); }, "debug"); });
-    SYButton* insert = ScreenText::Button("InterstitialButton", card, UIPlacement::Centered({214, y}, {412, 144}),
+    SYButton* insert = ScreenText::Button("InterstitialButton", card, UIPlacement::Centered({300, y}, {276, 144}),
                                           ScreenText::kInterstitial, ButtonKind::Secondary);
     insert->onClick.AddListener([] { AdsController::adsInstance().PlayInsertAd([] {}, "debug"); });
     if (m.close) m.close->onClick.AddListener([panel] { panel->OnClickClose(); });

@@ -48,6 +48,9 @@ public:
     void SkipToEnd() { left = 0; }
 
 protected:
+    void OnDestroy() override {
+        if (g_showing == gameObject()) g_showing = nullptr;
+    }
     void Update() override {
         if (!rewarded || closed_) return;
         left = std::max(0.0f, left - Time::unscaledDeltaTime());
@@ -69,7 +72,7 @@ Transform* OverlayParent() {
 GameObject* DesktopTestAds::showing() { return g_showing; }
 
 GameObject* DesktopTestAds::BuildPanel(Transform* parent, bool rewarded, std::function<void(bool)> done) {
-    ModalParts m = UIKit::CreateModal("TestAd", parent, {936, 1320}, "", false);
+    ModalParts m = UIKit::CreateModal("TestAd", parent, {936, 1240}, "", false);
     m.root->gameObject()->GetComponent<Image>()->color = {0.1f, 0.1f, 0.12f, 0.85f};
     m.transition->destroyOnHide = true;
     auto* countdown = m.root->gameObject()->AddComponent<TestAdCountdown>();
@@ -78,43 +81,46 @@ GameObject* DesktopTestAds::BuildPanel(Transform* parent, bool rewarded, std::fu
     Transform* card = m.card->transform();
     m.title->SetText(ScreenText::Get(ScreenText::kTestAd));
     // A striped "screen" where a real ad would play, with the kind of ad on it.
-    RoundedRect* screen = UIKit::CreateRounded("Screen", card, UIPlacement::Centered({0, 150}, {820, 560}), UIStyle::kInk, 32);
+    RoundedRect* screen = UIKit::CreateRounded("Screen", card, UIPlacement::Centered({0, 150}, {820, 500}), UIStyle::kInk, 32);
     screen->raycastTarget = false;
     UIKit::CreateIcon("Play", screen->transform(), UIPlacement::Centered({0, 60}, {160, 160}), "play", UIStyle::kPaper);
     ScreenText::Label("Kind", screen->transform(), rewarded ? ScreenText::kRewarded : ScreenText::kInterstitial,
                       UIStyle::kHeading, UIPlacement::Centered({0, -130}, {760, 90}), UIStyle::kWhite, true);
-    ScreenText::Label("Detail", card, ScreenText::kTestAdDetail, UIStyle::kCaption, UIPlacement::Centered({0, -230}, {820, 130}),
+    ScreenText::Label("Detail", card, ScreenText::kTestAdDetail, UIStyle::kCaption, UIPlacement::Centered({0, -200}, {820, 110}),
                       UIStyle::kInkSoft);
     if (rewarded) {
-        countdown->bar = UIKit::CreateProgressBar("Bar", card, UIPlacement::Centered({0, -340}, {820, 24}));
+        countdown->bar = UIKit::CreateProgressBar("Bar", card, UIPlacement::Centered({0, -300}, {820, 24}));
         countdown->bar->fillAmount = 0;
-        countdown->status = UIKit::CreateLabel("Status", card, "", UIStyle::kCaption, UIPlacement::Centered({0, -390}, {820, 60}),
+        countdown->status = UIKit::CreateLabel("Status", card, "", UIStyle::kCaption, UIPlacement::Centered({0, -350}, {820, 60}),
                                                UIStyle::kInkSoft);
-        SYButton* watch = ScreenText::Button("WatchButton", card, UIPlacement::Centered({-214, -520}, {412, 144}), ScreenText::kWatch);
+        SYButton* watch = ScreenText::Button("WatchButton", card, UIPlacement::Centered({-214, -480}, {412, 144}), ScreenText::kWatch);
         watch->onClick.AddListener([countdown] { countdown->SkipToEnd(); });
     }
-    SYButton* close = ScreenText::Button("CloseButton", card, UIPlacement::Centered({rewarded ? 214.0f : 0.0f, -520}, {412, 144}),
+    SYButton* close = ScreenText::Button("CloseButton", card, UIPlacement::Centered({rewarded ? 214.0f : 0.0f, -480}, {412, 144}),
                                          ScreenText::kClose, ButtonKind::Secondary);
     close->onClick.AddListener([countdown] { countdown->Close(); });
     return m.root->gameObject();
 }
 
+GameObject* DesktopTestAds::Show(bool rewarded, std::function<void(bool)> done) {
+    Transform* canvas = OverlayParent();
+    g_showing = BuildPanel(canvas, rewarded, std::move(done));
+    g_showing->GetComponent<TestAdCountdown>()->ownCanvas = canvas->gameObject();
+    return g_showing;
+}
+
 void DesktopTestAds::PlayRewardAd(std::function<void(bool)> callBack, const std::string& sceneId) {
     AdsPlatformBase::PlayRewardAd(callBack, sceneId);
     DebugLog("Desktop test rewarded ad for " + sceneId);
-    Transform* canvas = OverlayParent();
-    g_showing = BuildPanel(canvas, true, [callBack](bool earned) {
+    Show(true, [callBack](bool earned) {
         if (callBack) callBack(earned);
     });
-    g_showing->GetComponent<TestAdCountdown>()->ownCanvas = canvas->gameObject();
 }
 
 void DesktopTestAds::PlayInsertAd(std::function<void()> callBack, const std::string& sceneId) {
     AdsPlatformBase::PlayInsertAd(callBack, sceneId);
     DebugLog("Desktop test interstitial for " + sceneId);
-    Transform* canvas = OverlayParent();
-    g_showing = BuildPanel(canvas, false, [callBack](bool) {
+    Show(false, [callBack](bool) {
         if (callBack) callBack();
     });
-    g_showing->GetComponent<TestAdCountdown>()->ownCanvas = canvas->gameObject();
 }

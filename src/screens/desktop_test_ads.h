@@ -21,6 +21,9 @@ public:
     bool IsInsertAdReady() override { return true; }
     void PlayInsertAd(std::function<void()> callBack, const std::string& sceneId) override;
 
+    /// Shows a test ad on an overlay canvas of its own (destroyed with it); `done` runs once,
+    /// with whether the reward was earned, when it closes.
+    static GameObject* Show(bool rewarded, std::function<void(bool)> done);
     /// The panel of the ad now showing (null when none).
     static GameObject* showing();
     /// The panel of a test ad (`rewarded` or interstitial) under `parent`, for screenshots;

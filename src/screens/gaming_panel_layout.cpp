@@ -161,11 +161,13 @@ GamingPanel* BuildGamingPanel(Transform* canvas, bool debugRun) {
     }
     panel->selectColorRoot->SetActive(false);
     // The hand that points at the right colour on the very first level, bobbing over it.
-    RectTransform* guide = UIBuilder::CreateElement("SelectColorGuide", colors->transform(), UIPlacement::Centered({0, 150}, {110, 140}));
+    // It lives in a frame placed like the row (the row's children are its buttons only), so
+    // the row's x positions are the guide's.
+    RectTransform* guideFrame = UIBuilder::CreateElement("SelectColorGuideFrame", p, Bottom(0, kColorRowY, {1000, 200}));
+    RectTransform* guide = UIBuilder::CreateElement("SelectColorGuide", guideFrame->transform(), UIPlacement::Centered({0, 150}, {110, 140}));
     Image* hand = UIKit::CreateIcon("Hand", guide->transform(), UIPlacement::Stretch(), "pointer", UIStyle::kWhite);
     hand->transform()->SetLocalEulerAngles({0, 0, 180});
     Tweens::DOLocalMoveY(hand->transform(), 24, 0.45f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad).SetUnscaled();
-    guide->transform()->SetParent(p, false);
     panel->selectColorGuideRoot = guide->gameObject();
     guide->gameObject()->SetActive(false);
 

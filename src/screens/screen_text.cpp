@@ -22,7 +22,7 @@ Text* Label(const std::string& name, Transform* parent, int term, float size, co
 
 SYButton* Button(const std::string& name, Transform* parent, const UIPlacement& place, int term, ButtonKind kind) {
     SYButton* b = UIKit::CreateButton(name, parent, place, " ", kind);
-    if (Text* t = b->gameObject()->GetComponentInChildren<Text>()) LocalizedText::Attach(t, std::to_string(term));
+    if (Text* t = b->gameObject()->GetComponentInChildren<Text>(true)) LocalizedText::Attach(t, std::to_string(term));
     return b;
 }
 
