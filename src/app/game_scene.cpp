@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -114,8 +115,12 @@ std::shared_ptr<Sprite> MakeHatchTile() {
     return Sprite::Create(tex, Rect(0, 0, kSize, kSize), {0.5f, 0.5f}, 100);
 }
 
+// Music is Ogg Vorbis, effects are WAV.
 std::shared_ptr<AudioClip> Clip(const char* name) {
-    return AudioClip::Load(Paths::DataFolder() + "/sounds/" + name + ".wav");
+    std::string base = Paths::DataFolder() + "/sounds/" + name;
+    std::error_code ec;
+    if (std::filesystem::exists(base + ".ogg", ec)) return AudioClip::Load(base + ".ogg");
+    return AudioClip::Load(base + ".wav");
 }
 
 AudioSource* AddSource(GameObject* g, const char* clip) {
