@@ -23,6 +23,7 @@
 #include "game/text_effect.h"
 #include "game/touch_control.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/console/debug_console.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/engine/game_object.h"
@@ -296,8 +297,32 @@ void BuildGameScene(Scene&) {
 }
 }  // namespace
 
+namespace {
+// The console of Debug runs (GameConfig makes it from this template), with the build's switches.
+GameObject* BuildDebugConsole(Transform* parent) {
+    GameObject* g = GameObject::Create(GameConfig::kDebugConsoleResource, parent);
+    g->AddComponent<DebugConsole>();
+    return g;
+}
+
+void RegisterConsoleSwitches() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    DebugConsole::AddSwitch({"Ads", [] { return GameConfig::Instance()->haveAd; }, [](bool v) { GameConfig::Instance()->haveAd = v; }});
+    DebugConsole::AddSwitch({"Colour hints", [] { return GameConfig::Instance()->colorTip; },
+                             [](bool v) { GameConfig::Instance()->colorTip = v; }});
+    DebugConsole::AddSwitch({"Draw past the end", [] { return GameConfig::Instance()->drawContinue; },
+                             [](bool v) { GameConfig::Instance()->drawContinue = v; }});
+    DebugConsole::AddNumber({"Drawing speed", [] { return GameConfig::Instance()->testDrawSpeed; },
+                             [](int v) { GameConfig::Instance()->testDrawSpeed = v; }, 1, 20});
+}
+}  // namespace
+
 std::string RegisterGameScenes(const GameSceneOptions& options) {
     g_options = options;
+    Resources::RegisterTemplate(GameConfig::kDebugConsoleResource, BuildDebugConsole);
+    RegisterConsoleSwitches();
     // The build's switches exist before anything asks for them (the SDK start-up does, before
     // the first scene).
     CreateGameConfig();

@@ -341,6 +341,7 @@ void SdlRenderDevice::Render(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);  // bilinear 2 x 2 average when supersampled
+    if (overlay) overlay();
     SDL_RenderPresent(renderer_);
     textures_->EndFrame();
     rendered_ = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The play render device: a window painted by SDL's accelerated renderer.
 //
 // Implements:
@@ -62,6 +63,10 @@ public:
     void Render(const DrawList& list) override;
     bool Screenshot(const std::string& path) override;
     const char* name() const override { return "sdl"; }
+
+    /// Drawn over each finished frame, on the window itself, just before it is shown (the
+    /// debug console paints here).
+    std::function<void()> overlay;
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
