@@ -26,6 +26,10 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
+// Set when the program's statics are made, before main().
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point ProcessStart() { return g_processStart; }
+
 std::function<void()>& BackHandler() {
     static std::function<void()> handler;
     return handler;
@@ -73,6 +77,10 @@ int RunWindow(const AppOptions& options) {
     auto next = Clock::now();
     for (int i = 0; !Engine::Instance().quitRequested() && (!frames || i < *frames); ++i) {
         Engine::Instance().RunFrame();
+        if (i == 0) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ProcessStart()).count();
+            Debug::Log("First frame shown " + std::to_string(ms) + " ms after start");
+        }
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         next += std::chrono::microseconds(1000000 / fps);
         auto now = Clock::now();
