@@ -100,6 +100,27 @@ TEST_F(TextTest, NoLineStartsWithClosingPunctuation) {
     }
 }
 
+TEST_F(TextTest, ShapingKernsPairsAndKeepsOneAdvancePerCharacter) {
+    auto font = Font::Default();
+    ASSERT_TRUE(font->valid()) << "no UI font installed (fonts-quicksand)";
+    // "AV" and "To" are kerned by the shaper; alone, each letter has its plain advance.
+    for (const char* pair : {"AV", "To", "Wa"}) {
+        std::vector<uint32_t> cps = DecodeUtf8(pair);
+        std::vector<float> together, first, second;
+        font->Advances(cps.data(), 2, 60, together);
+        font->Advances(cps.data(), 1, 60, first);
+        font->Advances(cps.data() + 1, 1, 60, second);
+        ASSERT_EQ(together.size(), 2u);
+        EXPECT_LT(together[0] + together[1], first[0] + second[0] - 0.5f) << pair << " is not kerned";
+    }
+    // Mixed scripts: each character gets its advance from its own face; none is lost.
+    std::vector<uint32_t> mixed = DecodeUtf8("Hi\xe4\xbd\xa0\xe5\xa5\xbd!");
+    std::vector<float> adv;
+    font->Advances(mixed.data(), mixed.size(), 40, adv);
+    ASSERT_EQ(adv.size(), mixed.size());
+    for (size_t i = 0; i < adv.size(); ++i) EXPECT_GT(adv[i], 0) << i;
+}
+
 TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
     Text* probe = Make("Level 1234");
     float at40 = probe->preferredWidth();
