@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "platform/uikit/rounded_rect.h"
 #include "platform/uikit/ui_kit.h"
+#include "screens/picture_sprites.h"
 #include "screens/screen_text.h"
 #include "services/analytics/analytics_controller.h"
 #include "services/analytics/i_buried_point.h"
@@ -66,6 +67,8 @@ void LoadingPanel::Start() {
         return;
     }
     if (LevelManager::instance) LevelManager::instance->InitAtlasDatas();
+    // The album covers are made here, once, so the album list never waits for them.
+    PictureSprites::PrepareCovers();
     IBuriedPoint::UploadStepEvent("loading_start");
     load_ = SceneManager::LoadSceneAsync(kGameScene);
     if (load_) {
