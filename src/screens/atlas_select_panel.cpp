@@ -73,6 +73,19 @@ void TopMenu::Awake() {
 
 // ---- one album ------------------------------------------------------------------------------
 
+void AtlasItem::Awake() {
+    // A change of language (the settings over the list) retitles the entry at once.
+    languageListener_ = Localization::Instance().AddListener([this] { ShowTitle(); });
+}
+
+void AtlasItem::OnDestroy() { Localization::Instance().RemoveListener(languageListener_); }
+
+void AtlasItem::ShowTitle() {
+    if (!titleText || atlasId == 0) return;
+    const auto* row = GlobalExcelData::atlasConfig.GetAtlasConfigExcelItem(atlasId);
+    titleText->SetText(row ? Localization::Instance().Get(row->name) : std::to_string(atlasId));
+}
+
 void AtlasItem::Init(int id) {
     atlasId = id;
     LevelManager* levels = LevelManager::instance;
@@ -80,10 +93,7 @@ void AtlasItem::Init(int id) {
     if (levels) {
         atlasData = levels->GetAtlasDatas().Find(id);
     }
-    if (titleText) {
-        const auto* row = GlobalExcelData::atlasConfig.GetAtlasConfigExcelItem(id);
-        titleText->SetText(row ? Localization::Instance().Get(row->name) : std::to_string(id));
-    }
+    ShowTitle();
     if (atlasImage) atlasImage->sprite = PictureSprites::Load("Atlas/" + std::to_string(id));
     int total = levels ? levels->GetAtlasLevelCount(id) : 0;
     int done = levels ? levels->GetAtlasCompletedLevel(id) : 0;

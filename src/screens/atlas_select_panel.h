@@ -53,6 +53,14 @@ public:
 
     void Init(int id);
     void OnClicked();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void ShowTitle();
+    int languageListener_ = 0;
 };
 
 class AtlasSelectPanel final : public Component {

@@ -148,6 +148,11 @@ TEST(ScreensFlow, SettingsSwitchesTakeEffectAndPersistAcrossLaunches) {
         EXPECT_TRUE(LocalDataManager::Instance()->ReadData<bool>("soundEffect", SettingsPanel::kSettingsFile, true));
         run.Tap(settings->chineseButton->gameObject());
         EXPECT_EQ(Localization::Instance().language(), "zh-Hans");
+        // The list behind the panel is retitled at once.
+        auto* list = GameObject::FindObjectOfType<AtlasSelectPanel>();
+        ASSERT_FALSE(list->Items().empty());
+        EXPECT_EQ(list->Items()[0]->titleText->text(), Localization::Instance().Get(305));
+        EXPECT_NE(list->Items()[0]->titleText->text(), Localization::Instance().Find("305", "en").value_or(""));
         run.Tap(run.Find("UICanvas/SettingsPanel/Fit/Card/CloseButton"));
         EXPECT_EQ(GameObject::FindObjectOfType<SettingsPanel>(), nullptr);
     }
