@@ -64,6 +64,7 @@ void Text::LayoutAt(float size, float maxWidthUnits, bool wrap, Layout& out) con
     out.charLine.assign(n, 0);
     out.charX.assign(n, 0);
     out.lineWidths.clear();
+    out.cutWords = false;
     float maxW = out.unitsPerPixel > 0 ? maxWidthUnits / out.unitsPerPixel : 0;
     wrap = wrap && maxW > 0;
 
@@ -120,6 +121,7 @@ void Text::LayoutAt(float size, float maxWidthUnits, bool wrap, Layout& out) con
             float a = advance(k);
             if (wrap && x > 0 && x + a > maxW && wordWidth > maxW && !IsClosingMark(c)) {
                 // A segment wider than the line is cut between characters.
+                out.cutWords = true;
                 newLine();
                 out.charLine[k] = line;
             }
@@ -179,7 +181,7 @@ const Text::Layout& Text::CurrentLayout() const {
         for (int s = hi; s >= lo; --s) {
             LayoutAt(float(s), k.width, wrap, layout_);
             bool fitsH = BlockHeightUnits(layout_) <= k.height + 0.01f;
-            bool fitsW = wrap || BlockWidthUnits(layout_) <= k.width + 0.01f;
+            bool fitsW = wrap ? !layout_.cutWords : BlockWidthUnits(layout_) <= k.width + 0.01f;
             if (fitsH && fitsW) {
                 size = float(s);
                 break;
@@ -216,6 +218,8 @@ float Text::preferredHeight() const {
 }
 
 int Text::lineCount() const { return codepoints_.empty() ? 0 : int(CurrentLayout().lineWidths.size()); }
+
+bool Text::cutsWords() const { return !codepoints_.empty() && CurrentLayout().cutWords; }
 
 int Text::LineOf(size_t index) const {
     const Layout& l = CurrentLayout();

@@ -70,6 +70,8 @@ std::vector<std::string> UIAudit::Check() {
                         problems.push_back("text overflows its box: " + PathOf(g) + " \"" + t->text() + "\" needs " +
                                            Fmt(wide ? t->preferredWidth() : box.x) + "x" + Fmt(h) + " in " + Fmt(box.x) + "x" +
                                            Fmt(box.y));
+                    if (t->horizontalOverflow == Text::HorizontalWrap::Wrap && t->cutsWords())
+                        problems.push_back("text cuts a word to fit: " + PathOf(g) + " \"" + t->text() + "\"");
                     if (t->resolvedFontSize() < UIStyle::kMinText - 0.01f)
                         problems.push_back("text below the smallest size: " + PathOf(g) + " at " + Fmt(t->resolvedFontSize()));
                 }

@@ -6,7 +6,8 @@
 //   - two reachable tappables whose hit areas overlap;
 //   - a reachable tappable inside the safe margin (things in a scrolling list are left out of
 //     this rule: they move through the margin);
-//   - a text that does not fit its box at the size it is drawn, or is drawn below kMinText.
+//   - a text that does not fit its box at the size it is drawn, cuts a word to fit, or is
+//     drawn below kMinText.
 // Each problem is one line naming the objects by their paths.
 #include <string>
 #include <vector>

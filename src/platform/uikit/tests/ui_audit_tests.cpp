@@ -49,6 +49,9 @@ TEST_F(AuditTest, FindsEachBrokenRule) {
              (void)t;
          },
          "text overflows"},
+        {"a word cut in two",
+         [&] { UIKit::CreateLabel("Cut", c, "Interstitial", UIStyle::kBody, UIPlacement::Centered({0, 0}, {120, 300})); },
+         "cuts a word"},
         {"covered by a panel",
          [&] {
              UIKit::CreateButton("Behind", c, UIPlacement::Centered({0, 0}, {400, 100}), "Hidden");
