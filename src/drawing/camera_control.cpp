@@ -27,6 +27,9 @@ std::pair<float, float> CameraControl::FrameFor(Rect rect, float padding, float 
     float canvasHeight = 1080.0f / screenWidth * screenHeight;
     float band = canvasHeight - reservedTop - reservedBottom;
     if (band <= canvasHeight * 0.2f) return {size, 0.0f};
+    // A rectangle that already clears both bands when centred keeps the plain rule.
+    float halfHeight = rect.height / PositionConverter::SvgPixelsPerUnit * 0.5f * canvasHeight / (2.0f * size);
+    if (halfHeight * 1.08f <= canvasHeight * 0.5f - std::max(reservedTop, reservedBottom)) return {size, 0.0f};
     // The rectangle's height (with a little air) must fit the free band: world height visible
     // is 2 x size, the band is band / canvasHeight of it.
     float needed = rect.height / PositionConverter::SvgPixelsPerUnit * 1.08f * 0.5f * canvasHeight / band;

@@ -5,9 +5,10 @@
 // the padding growing on screens taller than 16:9.
 //
 // Panels over the picture: `reservedTop` / `reservedBottom` (canvas units of the 1080-wide UI)
-// are bands of the screen the gaming panel covers. The camera then zooms out further when the
-// rectangle's height would not fit between them, and shifts so the rectangle's centre sits in
-// the middle of the free band. Both 0 (the default) give the plain width rule.
+// are bands of the screen the gaming panel covers. A rectangle that, framed by the width rule
+// and centred, would reach under one of them (a tall picture) is framed instead in the free
+// band: the camera zooms out until its height fits and shifts so its centre sits in the middle
+// of the band. Both 0 (the default) give the plain width rule everywhere.
 #include "platform/core/rect.h"
 #include "platform/core/vector3.h"
 #include "platform/engine/component.h"

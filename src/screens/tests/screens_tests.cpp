@@ -73,10 +73,15 @@ TEST(CameraFraming, TallRectanglesFitTheBandThepanelsLeave) {
     for (const Case& c : cases) {
         auto [size, offset] = CameraControl::FrameFor(c.rect, 5, 1080, 1920);
         float widthSize = c.rect.width / 100 * 0.55f + 5;
-        if (c.widthRules) EXPECT_NEAR(size, widthSize, 1e-4f);
         float band = (1920 - 640 - 360) / 1920.0f * 2 * size;  // world units of the free band
         EXPECT_GE(band + 1e-3f, c.rect.height / 100) << c.rect.height;
-        EXPECT_GT(offset, 0);  // the band sits low: the camera looks above the rectangle's centre
+        if (c.widthRules) {
+            EXPECT_NEAR(size, widthSize, 1e-4f);
+            EXPECT_EQ(offset, 0);
+        } else {
+            EXPECT_GT(size, widthSize);
+            EXPECT_GT(offset, 0);  // the band sits low: the camera looks above the rectangle's centre
+        }
     }
     CameraControl::reservedTop = CameraControl::reservedBottom = 0;
     EXPECT_EQ(CameraControl::FrameFor({0, 0, 600, 1400}, 5, 1080, 1920).second, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/utf8.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -64,7 +65,8 @@ TEST_F(TextTest, WrapsBetweenWordsAndCutsLongWords) {
 }
 
 TEST_F(TextTest, ChineseTextUsesTheFallbackFaceAndBreaksBetweenCharacters) {
-    if (Font::Default()->files().size() < 2) GTEST_SKIP() << "no CJK font installed";
+    ASSERT_GE(Font::Default()->files().size(), 2u)
+        << "no CJK fallback font found (assets/fonts or Debian's fonts-droid-fallback: scripts/install-deps)";
     Text* one = Make("\xe4\xb8\xad");  // one character
     float w = one->preferredWidth();
     EXPECT_GT(w, 20);
@@ -83,16 +85,16 @@ TEST_F(TextTest, NoLineStartsWithClosingPunctuation) {
                            "\xe7\x94\xbb\xe4\xb8\x80\xe4\xb8\xaa\xe8\x8b\xb9\xe6\x9e\x9c\xe5\x90\x97\xef\xbc\x9f"
                            "\xe5\xa5\xbd\xe7\x9a\x84\xe3\x80\x82",  // 我好饿，能帮我画一个苹果吗？好的。
                            "Wow, a boat! Let's make it colourful (really)."};
-    const std::vector<uint32_t> closing = {0xFF0C, 0x3002, 0xFF1F, 0xFF01, 0x3001, 0xFF09, ',', '!', '.', ')', '?'};
+    const std::u32string closing = {U'\uFF0C', U'\u3002', U'\uFF1F', U'\uFF01', U'\u3001', U'\uFF09', ',', '!', '.', ')', '?'};
     for (const char* s : texts) {
-        std::vector<uint32_t> cps = DecodeUtf8(s);
+        const std::u32string cps = DecodeUtf8(s);
         for (float width = 60; width <= 600; width += 20) {
             Text* t = Make(s, {width, 2000});
             int lines = t->lineCount();
             for (size_t i = 1; i < cps.size(); ++i) {
                 if (t->LineOf(i) == t->LineOf(i - 1) || cps[i] == ' ') continue;
                 EXPECT_EQ(std::find(closing.begin(), closing.end(), cps[i]), closing.end())
-                    << "line " << t->LineOf(i) << " of " << lines << " starts with U+" << std::hex << cps[i]
+                    << "line " << t->LineOf(i) << " of " << lines << " starts with U+" << std::hex << uint32_t(cps[i])
                     << " at width " << std::dec << width;
             }
             GameObject::Destroy(t->gameObject());
@@ -105,7 +107,8 @@ TEST_F(TextTest, ShapingKernsPairsAndKeepsOneAdvancePerCharacter) {
     ASSERT_TRUE(font->valid()) << "no UI font installed (fonts-quicksand)";
     // "AV" and "To" are kerned by the shaper; alone, each letter has its plain advance.
     for (const char* pair : {"AV", "To", "Wa"}) {
-        std::vector<uint32_t> cps = DecodeUtf8(pair);
+        const std::u32string u = DecodeUtf8(pair);
+        std::vector<uint32_t> cps(u.begin(), u.end());
         std::vector<float> together, first, second;
         font->Advances(cps.data(), 2, 60, together);
         font->Advances(cps.data(), 1, 60, first);
@@ -114,7 +117,8 @@ TEST_F(TextTest, ShapingKernsPairsAndKeepsOneAdvancePerCharacter) {
         EXPECT_LT(together[0] + together[1], first[0] + second[0] - 0.5f) << pair << " is not kerned";
     }
     // Mixed scripts: each character gets its advance from its own face; none is lost.
-    std::vector<uint32_t> mixed = DecodeUtf8("Hi\xe4\xbd\xa0\xe5\xa5\xbd!");
+    const std::u32string m = DecodeUtf8("Hi\xe4\xbd\xa0\xe5\xa5\xbd!");
+    std::vector<uint32_t> mixed(m.begin(), m.end());
     std::vector<float> adv;
     font->Advances(mixed.data(), mixed.size(), 40, adv);
     ASSERT_EQ(adv.size(), mixed.size());
@@ -133,10 +137,13 @@ TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
     EXPECT_GE(t->resolvedFontSize(), 15);
 }
 
-TEST(Utf8, DecodesAndReplacesMalformedBytes) {
-    EXPECT_EQ(DecodeUtf8("a\xc3\xa9\xe4\xb8\xad"), (std::vector<uint32_t>{'a', 0xE9, 0x4E2D}));
-    EXPECT_EQ(DecodeUtf8("a\xff" "b\xe4\xb8"), (std::vector<uint32_t>{'a', 0xFFFD, 'b', 0xFFFD}));
-    EXPECT_EQ(EncodeUtf8({'a', 0xE9, 0x4E2D, 0x1F600}), "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80");
+// Ill-formed text reaches the font as U+FFFD: an overlong '/' is two replacement characters,
+// not a slash, and a surrogate is one per byte.
+TEST_F(TextTest, IllFormedTextIsShownAsReplacementCharacters) {
+    EXPECT_EQ(Make("\xC0\xAF")->length(), 2u);
+    EXPECT_EQ(Make("a\xED\xA0\x80")->length(), 4u);
+    Text* same = Make("\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_FLOAT_EQ(Make("\xC0\xAF")->preferredWidth(), same->preferredWidth());
 }
 
 }  // namespace
