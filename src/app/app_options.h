@@ -8,6 +8,7 @@
 // --assets DIR    the read-only data folder (pictures, tables, sprites, sounds)
 // --width/--height  the window or offscreen surface size in pixels (default 540 x 960, a
 //                   phone's portrait shape)
+// --frame-stats F   write a frame-time report (see FrameStats) to F
 // --debug         the Debug run mode (debug button and panel, console, all log lines); a
 //                 player's start is Release
 // --screens DIR   with --headless: a PNG of every screen and panel, at three screen shapes and
@@ -38,6 +39,8 @@ struct AppOptions {
     std::string fill = "hand";
     /// Strokes may be drawn on past their end.
     bool drawContinue = false;
+    /// Where to write the frame-time report; empty: none.
+    std::string frameStatsPath;
     /// The Debug run mode instead of Release.
     bool debug = false;
     /// Write the screen gallery into this folder and exit.

@@ -4,6 +4,7 @@
 
 #include "platform/core/utf8.h"
 #include "platform/engine/game_object.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
