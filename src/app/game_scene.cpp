@@ -6,6 +6,8 @@
 #include "app/autoplay.h"
 #include "app/level_end_panel.h"
 #include "app/svg_sprite.h"
+#include "completion/completed_panel.h"
+#include "completion/completed_panel_builder.h"
 #include "data/global_data_manager.h"
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
@@ -311,7 +313,8 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     GameObject* uiObject = canvas->gameObject();
     GamingPanel* gaming = parts.panel = BuildGamingPanel(canvas->transform());
     parts.textEffect = gaming->textEffect;
-    GameObject* completed = BuildLevelEndPanel(canvas->transform());
+    CompletedPanel* completedPanel = CompletedPanelBuilder::Build(canvas->transform());
+    GameObject* completed = completedPanel->gameObject();
     GameObject* albums = BuildAlbumListPanel(canvas->transform());
     gaming->gameObject()->SetActive(false);
     completed->SetActive(false);
@@ -322,6 +325,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     ui->gamingPanel = gaming;
     ui->completedPanel = completed;
     ui->atlasSelectPanel = albums;
+    ui->onCompletedPanelShown = [completedPanel] { completedPanel->Show(); };
     managers->SetActive(true);
 
     GameObject* play = GameObject::Create("GameStateManager");
