@@ -5,6 +5,7 @@
 
 #include "app/autoplay.h"
 #include "app/level_end_panel.h"
+#include "app/service_objects.h"
 #include "app/svg_sprite.h"
 #include "data/global_data_manager.h"
 #include "data/global_excel_data.h"
@@ -147,6 +148,7 @@ void BuildBootScene(Scene&) {
     GameObject* levels = GameObject::Create("LevelManager");
     auto* lm = levels->AddComponent<LevelManager>();
     GameObject::DontDestroyOnLoad(levels);
+    CreateServiceObjects();
     try {
         GlobalExcelData::Init();
     } catch (const std::exception& e) {

@@ -1,6 +1,9 @@
 #include "services/native/desktop_native_platform.h"
 
+#include "platform/core/log.h"
+#include "services/native/store_links.h"
 #include "services/native/system_info.h"
+#include "services/net/services_settings.h"
 
 std::string DesktopNativePlatform::DeviceManu() { return SystemInfo::DeviceVendor(); }
 std::string DesktopNativePlatform::DeviceBoard() { return SystemInfo::DeviceBoardName(); }
@@ -14,4 +17,9 @@ std::string DesktopNativePlatform::Country() {
 std::string DesktopNativePlatform::GetLanguage() {
     std::string language = SystemInfo::SystemLanguage();
     return language.empty() ? NativePlatformBase::GetLanguage() : language;
+}
+
+void DesktopNativePlatform::OpenReview() {
+    std::string address = StoreLinks::MarketDetails(ServicesSettings::Text("app", "packageName"));
+    Debug::Log("store review: " + (address.empty() ? std::string("no store page (the package name setting is unusable)") : address));
 }
