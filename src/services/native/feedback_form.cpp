@@ -8,9 +8,14 @@
 void FeedbackForm::OnShown() { AnalyticsController::Event("ui_open", "ui_name", "feedback"); }
 
 std::string FeedbackForm::CounterText(std::string_view message) {
+    // The length as a phone's text field counts it: UTF-16 code units, so a character beyond
+    // the basic plane (most emoji) counts twice. A UTF-8 lead byte of four bytes starts one.
     size_t count = 0;
-    for (char c : message)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    for (char c : message) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) ++count;
+        if (b >= 0xF0) ++count;
+    }
     return std::to_string(count) + "/" + std::to_string(kMaxCharacters);
 }
 
