@@ -100,12 +100,13 @@ std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = [] {
         std::string data = Paths::DataFolder() + "/fonts/";
         std::vector<std::string> files;
-        std::string primary = FirstExisting({data + "ui.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+        std::string primary = FirstExisting({data + "ui.ttf", "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf",
+                                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
         std::string cjk = FirstExisting({data + "ui_cjk.ttf", data + "ui_cjk.otf",
-                                         "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
                                          "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                         "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
                                          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"});
-        if (primary.empty()) Debug::LogError("Font: no UI font found (fonts/ui.ttf or DejaVu Sans)");
+        if (primary.empty()) Debug::LogError("Font: no UI font found (fonts/ui.ttf, Quicksand or DejaVu Sans)");
         if (cjk.empty()) Debug::LogWarning("Font: no CJK fallback font found; Chinese text will show boxes");
         if (!primary.empty()) files.push_back(primary);
         if (!cjk.empty()) files.push_back(cjk);
