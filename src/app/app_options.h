@@ -6,6 +6,7 @@
 // --frames N      stop after N frames (headless without it: a bounded default)
 // --screenshot F  write the last frame as a PNG file F before exiting
 // --assets DIR    the read-only data folder (pictures, tables, sprites, sounds)
+// --panel NAME    open a services' screen over the game: rating, praise, feedback, games, sdk
 // --width/--height  the window or offscreen surface size in pixels (default 540 x 960, a
 //                   phone's portrait shape)
 #include <optional>
@@ -34,6 +35,8 @@ struct AppOptions {
     std::string fill = "hand";
     /// Strokes may be drawn on past their end.
     bool drawContinue = false;
+    /// A services' screen to open over the game once it is up (see ServicePanelTemplate).
+    std::string panel;
 };
 
 struct ParsedOptions {
@@ -43,5 +46,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
+/// The template of a services' screen by its --panel name (rating, praise, feedback, games,
+/// sdk), or null.
+const char* ServicePanelTemplate(const std::string& name);
 /// The usage text printed for --help and after a command-line error.
 std::string AppUsage();

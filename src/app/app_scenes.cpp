@@ -21,5 +21,6 @@ std::string RegisterAppScenes(const AppOptions& options) {
     game.headless = options.headless;
     game.screenshotPath = options.autoplay ? options.screenshotPath : "";
     game.framesDir = options.framesDir;
+    if (const char* panel = ServicePanelTemplate(options.panel)) game.openPanel = panel;
     return RegisterGameScenes(game);
 }

@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "app/level_end_panel.h"
 #include "app/service_objects.h"
+#include "services/screens/service_screens.h"
 #include "app/svg_sprite.h"
 #include "data/global_data_manager.h"
 #include "data/global_excel_data.h"
@@ -309,6 +310,8 @@ void BuildGameScene(Scene&) {
     GamingPanel* gaming = BuildGamingPanel(canvas->transform());
     GameObject* completed = BuildLevelEndPanel(canvas->transform());
     GameObject* albums = BuildAlbumListPanel(canvas->transform());
+    // More games: the cross-promotion panel on demand, at the album list's top right.
+    ServiceScreens::CreateMatrixOpenButton(albums->transform(), {{1, 1}, {1, 1}, {1, 1}, {-48, -96}, {132, 132}});
     gaming->gameObject()->SetActive(false);
     completed->SetActive(false);
     albums->SetActive(false);
@@ -329,6 +332,8 @@ void BuildGameScene(Scene&) {
     states->gameControl = control;
     play->SetActive(true);
 
+    if (!g_options.openPanel.empty()) Instantiate(Resources::LoadTemplate(g_options.openPanel), canvas->transform());
+
     if (g_options.autoplay) {
         auto* robot = GameObject::Create("Autoplay")->AddComponent<Autoplay>();
         robot->screenshotPath = g_options.screenshotPath;
@@ -344,6 +349,7 @@ std::string RegisterGameScenes(const GameSceneOptions& options) {
     // The build's switches exist before anything asks for them (the SDK start-up does, before
     // the first scene).
     CreateGameConfig();
+    ServiceScreens::RegisterTemplates();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
     return kBootSceneName;

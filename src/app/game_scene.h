@@ -21,6 +21,8 @@ struct GameSceneOptions {
     bool headless = false;
     std::string screenshotPath;
     std::string framesDir;
+    /// A panel template opened under "UICanvas" once the game scene is built.
+    std::string openPanel;
 };
 
 inline constexpr const char* kBootSceneName = "Boot";
