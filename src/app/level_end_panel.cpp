@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "services/rating/game_controll_load_manager.h"
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
 
@@ -25,6 +26,8 @@ protected:
         if (levels && !GameConfig::Instance()->lockSvgSwitch) {
             levels->SetAtlasNextLevel();
         }
+        // With the album moved on, the rating prompt may come (once per install).
+        GameControllLoadManager::Instance()->OpenGoodRatePanel();
     }
 };
 

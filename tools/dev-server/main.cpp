@@ -258,9 +258,9 @@ private:
         } else if (mode == "badjson") {
             res.set_content(R"({"code":200,"data":[{"configKey":)", "application/json");
         } else if (mode == "redirect-loop") {
-            res.set_redirect(req.target, 302);
+            res.set_redirect(req.target, 307);  // keeps the method, so a POST loops too
         } else if (mode == "redirect-http") {
-            res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort_) + req.target, 302);
+            res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort_) + req.target, 307);
         }
         return true;
     }

@@ -84,6 +84,7 @@ protected:
         size.x = n * kItemSize.x + std::max(0.0f, n - 1) * kItemSpacing + 2 * kItemSpacing;
         content->sizeDelta = size;
         if (empty) empty->gameObject()->SetActive(panel->items.empty());
+        Debug::Log("cross-promotion panel shows " + std::to_string(panel->items.size()) + " apps");
     }
 
 private:
@@ -112,7 +113,7 @@ GameObject* BuildMatrixItem(Transform* parent) {
 GameObject* BuildMatrixPanel(Transform* parent) {
     Image* scrim = UIBuilder::CreateImage("MatrixPanel", parent, UIPlacement::Stretch(), UIStyle::kScrim);
     GameObject* root = scrim->gameObject();
-    constexpr Vector2 kCard{984, 800};
+    constexpr Vector2 kCard{984, 720};
     RoundedRect* bg = UIKit::CreateCard("BG", scrim->transform(), UIPlacement::Centered({0, 0}, kCard));
     float top = kCard.y * 0.5f;
     UIKit::CreateLabel("Title", bg->transform(), "More games", UIStyle::kHeading, UIPlacement::Centered({0, top - 96}, {640, 96}),
@@ -123,7 +124,7 @@ GameObject* BuildMatrixPanel(Transform* parent) {
                                               "close", 96, UIStyle::kSecondary);
 
     // The row of apps scrolls sideways over the card, clipped to it.
-    RectTransform* view = UIBuilder::CreateElement("ScrollView", scrim->transform(), UIPlacement::Centered({0, -80}, {kCard.x - 64, kItemSize.y + 48}));
+    RectTransform* view = UIBuilder::CreateElement("ScrollView", scrim->transform(), UIPlacement::Centered({0, -70}, {kCard.x - 64, kItemSize.y + 48}));
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
     Image* viewport = UIBuilder::CreateImage("Viewport", view->transform(), UIPlacement::Stretch(), Color::clear());
     viewport->gameObject()->AddComponent<RectMask>();
