@@ -6,7 +6,8 @@
 // Serves on https://127.0.0.1:PORT (PORT 0 or absent: a free one):
 //   GET  /api/lorvek/game/config/v1/{project}/{version}/prefix  the online configuration:
 //        "{version}.global" = "30,1,45,0", "insert_unlock_level" = "2", "evaluate" = "5",
-//        each replaceable and more added with --set
+//        each replaceable and more added with --set ("--set global=V" sets the pacing entry of
+//        whichever version asks)
 //   POST /project/getIconList        the promotion list: every PNG of the icons folder
 //   GET  /icons/NAME.png             one icon
 //   POST /api/lorvek/event/v1/submit a feedback report: its "apiSign" header is checked against
@@ -224,7 +225,9 @@ private:
     Json ConfigEntries(const std::string& version) const {
         std::vector<std::pair<std::string, std::string>> entries = {
             {version + ".global", "30,1,45,0"}, {"insert_unlock_level", "2"}, {"evaluate", "5"}};
-        for (const auto& [k, v] : options_.sets) {
+        for (const auto& [key, v] : options_.sets) {
+            // "global" names the pacing entry of whichever version asks.
+            std::string k = key == "global" ? version + ".global" : key;
             auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == k; });
             if (it != entries.end())
                 it->second = v;
