@@ -35,7 +35,7 @@ struct FormLayout {
 
 // Portrait: one column on a 1080 x 1920 page, inside the safe margins.
 constexpr FormLayout kVertical{
-    {1080, 1920}, {0, 800}, {-492, 680}, {0, 580}, {0, 250}, {492, -10}, {-492, -110}, {0, -760},
+    {1080, 1920}, {0, 800}, {-492, 656}, {0, 556}, {0, 226}, {492, -34}, {-492, -134}, {0, -784},
     {228, 132}, {984, 440}, {984, 132}, {560, 144}, 150, 4, 252, 0, 240, UIStyle::kBody,
 };
 // Landscape: two columns on a 1080 x 608 page (the canvas is 1080 wide), under the title bar.
@@ -141,7 +141,7 @@ GameObject* BuildFeedBackPanel(Transform* parent) {
     GameObject* root = page->gameObject();
     // The title bar along the top of the page: return on the left, the title in the middle.
     RectTransform* title = UIBuilder::CreateElement("Title", page->transform(),
-                                                    {{0, 1}, {1, 1}, {0.5f, 1}, {0, -UIStyle::kSafeTopBottom * 0.5f}, {0, 132}});
+                                                    {{0, 1}, {1, 1}, {0.5f, 1}, {0, -UIStyle::kSafeTopBottom}, {0, 132}});
     UIKit::CreateIconButton("ReturnBtn", title->transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {UIStyle::kSafeSide, 0}, {132, 132}},
                             "close", 104, UIStyle::kSecondary);
     UIKit::CreateLabel("Text", title->transform(), "Feedback", UIStyle::kHeading, UIPlacement::Centered({0, 0}, {600, 96}),
@@ -172,6 +172,12 @@ void FeedBackPanel::Awake() {
     float scale = FeedbackForm::LayoutScale(w, h);
     root->SetLocalScale({scale, scale, 1});
     root->gameObject()->SetActive(true);
+    // The title bar scales with the layout, so the two keep clear of each other; a landscape
+    // page is only 608 units high, and its bar keeps a smaller top margin.
+    if (Transform* title = self->Find("Title")) {
+        title->SetLocalScale({scale, scale, 1});
+        if (wide) RectTransform::Of(title->gameObject())->SetAnchoredPosition({0, -UIStyle::kSpace3});
+    }
 
     auto find = [&](Transform* under, const char* path) -> GameObject* {
         Transform* t = under ? under->Find(path) : nullptr;

@@ -39,7 +39,7 @@ GameObject* BuildSdkDebugPanel(Transform* parent) {
     Image* page = UIBuilder::CreateImage("SDKDebugPanel", parent, UIPlacement::Stretch(), UIStyle::kPaper);
     GameObject* root = page->gameObject();
     Transform* p = page->transform();
-    RectTransform* title = UIBuilder::CreateElement("Title", p, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -UIStyle::kSafeTopBottom * 0.5f}, {0, 132}});
+    RectTransform* title = UIBuilder::CreateElement("Title", p, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -UIStyle::kSafeTopBottom}, {0, 132}});
     SYButton* close = UIKit::CreateIconButton("CloseButton", title->transform(),
                                               {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {UIStyle::kSafeSide, 0}, {132, 132}}, "close", 104,
                                               UIStyle::kSecondary);
