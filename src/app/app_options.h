@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the game program:
 //   drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]
-//            [--width W] [--height H]
+//            [--width W] [--height H] [--debug] [--screens DIR]
 // --headless      paint offscreen with the software renderer; no display, no audio device
 // --frames N      stop after N frames (headless without it: a bounded default)
 // --screenshot F  write the last frame as a PNG file F before exiting
@@ -9,6 +9,10 @@
 // --panel NAME    open a services' screen over the game: rating, praise, feedback, games, sdk
 // --width/--height  the window or offscreen surface size in pixels (default 540 x 960, a
 //                   phone's portrait shape)
+// --debug         the Debug run mode (debug button and panel, console, all log lines); a
+//                 player's start is Release
+// --screens DIR   with --headless: a PNG of every screen and panel, at three screen shapes and
+//                 in every language, into DIR, then exit
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +39,12 @@ struct AppOptions {
     std::string fill = "hand";
     /// Strokes may be drawn on past their end.
     bool drawContinue = false;
+    /// The Debug run mode instead of Release.
+    bool debug = false;
+    /// Write the screen gallery into this folder and exit.
+    std::string screensDir;
+    /// --width or --height was given.
+    bool sizeGiven = false;
     /// A services' screen to open over the game once it is up (see ServicePanelTemplate).
     std::string panel;
 };

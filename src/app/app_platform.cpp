@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/engine/application.h"
@@ -25,9 +26,20 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
+std::function<void()>& BackHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 // A watch sees every event as SDL queues it, so the engine's pump keeps the queue to itself.
 int QuitOnEscape(void* /*userdata*/, SDL_Event* event) {
-    if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_ESCAPE) Engine::Instance().Quit();
+    if (event->type != SDL_KEYDOWN || event->key.repeat) return 1;
+    SDL_Keycode key = event->key.keysym.sym;
+    if (key != SDLK_ESCAPE && key != SDLK_AC_BACK) return 1;
+    if (BackHandler())
+        BackHandler()();
+    else
+        Engine::Instance().Quit();
     return 1;
 }
 
@@ -76,6 +88,8 @@ int RunWindow(const AppOptions& options) {
 
 }  // namespace
 
+void SetBackHandler(std::function<void()> handler) { BackHandler() = std::move(handler); }
+
 void InstallQuitOnEscape() { SDL_AddEventWatch(QuitOnEscape, nullptr); }
 void UninstallQuitOnEscape() { SDL_DelEventWatch(QuitOnEscape, nullptr); }
 
@@ -110,6 +124,8 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
         RenderSystem::Instance().SetDevice(std::move(window));
         SdlEventPump::Install();
         InstallQuitOnEscape();
+        // Windowed play has sound (headless runs keep to the dummy driver above).
+        AudioDevice::Open();
     }
 
     SceneManager::LoadScene(firstScene);

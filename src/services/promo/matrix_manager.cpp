@@ -259,8 +259,21 @@ std::shared_ptr<IconPicture> MatrixManager::IconOf(const std::string& packageNam
 }
 
 void MatrixManager::ShowMatrixPanel() {
-    if (!GameLink::CreatePanel(kPanelTemplate, showParent))
-        Debug::LogError(std::string("cross-promotion panel ") + kPanelTemplate + " could not be created under \"" + showParent + "\"");
+    if (GameLink::CreatePanel(kPanelTemplate, showParent)) return;
+    if (!showParent.empty() && !GameObject::Find(showParent)) {
+        // The list can be in before the screen it opens on (the loading screen is still up):
+        // the panel opens as soon as that screen is there.
+        if (!showPending_) Debug::LogWarning("cross-promotion panel waits for \"" + showParent + "\" to open");
+        showPending_ = true;
+        return;
+    }
+    Debug::LogError(std::string("cross-promotion panel ") + kPanelTemplate + " could not be created under \"" + showParent + "\"");
+}
+
+void MatrixManager::Update() {
+    if (!showPending_ || showParent.empty() || !GameObject::Find(showParent)) return;
+    showPending_ = false;
+    if (!isShowing) ShowMatrixPanel();
 }
 
 Task<void> MatrixManager::FirstShowMatrixPanel() {

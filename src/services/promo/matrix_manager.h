@@ -83,6 +83,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<IconList> iconList_;
     int finishCount_ = 0;
     bool isFirstShow = true;
+    bool showPending_ = false;  // asked to show before its parent object existed
     // Cleared when the component goes, so that a late answer finds it gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/uikit/fit_in_safe_area.h"
 #include "platform/uikit/panel_transition.h"
 #include "platform/uikit/rounded_rect.h"
 #include "platform/uikit/sy_widgets.h"
@@ -99,11 +100,15 @@ GameObject* BuildGoodPanel(Transform* parent) {
 GameObject* BuildPraisePanel(Transform* parent) {
     int width = 0, height = 0;
     IosPraisePanel::BackgroundSize(Screen::width(), Screen::height(), width, height);
-    ModalParts m = UIKit::CreateModal("PraisePanel", parent, {float(width), float(height)}, "Love painting with us?", false);
-    m.card->gameObject()->SetName("Bg");
-    GameObject* root = m.root->gameObject();
-    Transform* bg = m.card->transform();
+    // Built by hand rather than as a kit modal: its background must be the panel's child "Bg".
+    Image* scrim = UIBuilder::CreateImage("PraisePanel", parent, UIPlacement::Stretch(), UIStyle::kScrim);
+    GameObject* root = scrim->gameObject();
+    RoundedRect* card = UIKit::CreateCard("Bg", scrim->transform(), UIPlacement::Centered({0, 0}, {float(width), float(height)}));
+    card->gameObject()->AddComponent<FitInSafeArea>()->target = card->rectTransform();
+    Transform* bg = card->transform();
     float top = float(height) * 0.5f;
+    UIKit::CreateLabel("Title", bg, "Love painting with us?", UIStyle::kHeading, UIPlacement::Centered({0, top - 96}, {float(width) - 96, 96}),
+                       UIStyle::kInk, true);
     UIKit::CreateIcon("Heart", bg, UIPlacement::Centered({0, top - 230}, {120, 120}), "heart", UIStyle::kAccent);
     UIKit::CreateLabel("Message", bg, "A few stars help other painters find us.", UIStyle::kBody,
                        UIPlacement::Centered({0, top - 380}, {700, 130}), UIStyle::kInkSoft);
@@ -115,7 +120,8 @@ GameObject* BuildPraisePanel(Transform* parent) {
 
     auto* panel = root->AddComponent<IosPraisePanel>();
     panel->starCount = kStars;
-    PanelTransition* transition = m.transition;
+    auto* transition = root->AddComponent<PanelTransition>();
+    transition->content = bg;
     // Each child of the star node answers with its 0-based position: its stars light up at
     // once, and the panel leaves.
     for (int i = 0; i < kStars; ++i)

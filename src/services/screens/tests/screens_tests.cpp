@@ -118,15 +118,15 @@ TEST_F(ScreensTest, FiveStarPanelSendsOnlyHappyPlayersToTheStore) {
         goodRateHaved = false;
         GameObject* panel = Open(ServiceScreens::kGoodPanel);
         EXPECT_TRUE(goodRateHaved) << "the prompt is used up as soon as the panel starts";
-        EXPECT_EQ(LitStars(panel, "Card/Stars"), std::vector<bool>(5, false));
+        EXPECT_EQ(LitStars(panel, "Fit/Card/Stars"), std::vector<bool>(5, false));
         if (c.star > 0) {
-            TapOn(panel, "Card/Stars/Star" + std::to_string(c.star));
+            TapOn(panel, "Fit/Card/Stars/Star" + std::to_string(c.star));
             std::vector<bool> expected(5, false);
             std::fill(expected.begin(), expected.begin() + c.star, true);
-            EXPECT_EQ(LitStars(panel, "Card/Stars"), expected);
+            EXPECT_EQ(LitStars(panel, "Fit/Card/Stars"), expected);
             EXPECT_TRUE(panel->GetComponent<GoodPanel>()->rateUsEnabled);
         }
-        TapOn(panel, c.rate ? "Card/RateUsButton" : "Card/CloseButton");
+        TapOn(panel, c.rate ? "Fit/Card/RateUsButton" : "Fit/Card/CloseButton");
         scope.AdvanceSeconds(0.5);
         EXPECT_FALSE(Shown<GoodPanel>());
         EXPECT_EQ(opened, c.opened);
