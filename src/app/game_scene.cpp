@@ -307,6 +307,7 @@ std::string RegisterGameScenes(const GameSceneOptions& options) {
     // the first scene).
     CreateGameConfig();
     ServiceScreens::RegisterTemplates();
+    RegisterServiceScreensInGallery();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
     return kBootSceneName;

@@ -6,3 +6,7 @@
 inline constexpr const char* kServicePanelParent = "UICanvas";
 
 void CreateServiceObjects();
+
+/// Adds the services' screens (rating, praise, feedback, more games, SDK test) to the screen
+/// gallery, each opened over the album list and closed again when the gallery moves on.
+void RegisterServiceScreensInGallery();

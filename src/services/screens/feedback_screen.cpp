@@ -1,4 +1,5 @@
 // The feedback form's screen and its behaviour.
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
@@ -14,44 +15,60 @@
 #include "platform/uikit/sy_widgets.h"
 #include "platform/uikit/ui_kit.h"
 #include "services/screens/feedback_panel.h"
+#include "services/screens/screen_parts.h"
 #include "services/screens/service_screens.h"
 
 namespace {
 
 Color FromColor32(Color32 c) { return {float(c.r) / 255.0f, float(c.g) / 255.0f, float(c.b) / 255.0f, float(c.a) / 255.0f}; }
 
-// Where the controls of one layout go (canvas units, from the root's centre).
+// Where the controls of one layout go (canvas units, from the root's centre). Chips, contact
+// fields and the send button take `hit` units of height for the finger and show a face of
+// their own height inside it: on a squat screen the whole layout is scaled down (to 0.75 on
+// 4:3), and the taller hit areas keep every control at least 132 units high after that.
 struct FormLayout {
     Vector2 size;
-    Vector2 title, kindsHeading, kinds, advice, count, infoHeading, submit;
-    Vector2 chipSize, adviceSize, rowSize, submitSize;
-    float rowStep;
+    Vector2 kindsHeading, kinds, advice, count, infoHeading, submit;
+    Vector2 chipSize, adviceSize, rowSize, submitSize;  // the faces
+    float hit;             // height of the hit areas of chips, contact fields and send
+    float rowStep;         // contact rows, centre to centre
+    float firstRowOffset;  // from the contact heading to the first row's centre
     int chipColumns;
-    float chipStep;   // centre to centre, along a row
+    float chipStep;  // centre to centre, along a row
     float chipRowStep;
     float labelWidth;
     float text;  // size of the headings and of what is typed
 };
 
-// Portrait: one column on a 1080 x 1920 page, inside the safe margins.
+// Portrait: one column on a 1080 x 1920 page, under the title bar, and 128 units clear of the
+// top and bottom edges, which keeps the safe margin when the page is scaled to 0.75.
 constexpr FormLayout kVertical{
-    {1080, 1920}, {0, 800}, {-492, 656}, {0, 556}, {0, 226}, {492, -34}, {-492, -134}, {0, -784},
-    {228, 132}, {984, 440}, {984, 132}, {560, 144}, 150, 4, 252, 0, 240, UIStyle::kBody,
+    {1080, 1920}, {-492, 616}, {0, 496}, {0, 232}, {492, 40}, {-492, -20}, {0, -720},
+    {228, 132}, {984, 320}, {984, 132}, {560, 144}, 176, 184, 130, 4, 252, 0, 240, UIStyle::kBody,
 };
 // Landscape: two columns on a 1080 x 608 page (the canvas is 1080 wide), under the title bar.
 constexpr FormLayout kHorizontal{
-    {1080, 608}, {0, 190}, {-492, 96}, {-252, -6}, {-252, -190}, {-12, 96}, {12, 96}, {252, -240},
-    {232, 64}, {480, 200}, {480, 68}, {400, 96}, 78, 2, 248, 72, 170, UIStyle::kCaption,
+    {1080, 608}, {-492, 96}, {-252, -6}, {-252, -190}, {-12, 96}, {12, 96}, {252, -240},
+    {232, 64}, {480, 200}, {480, 68}, {400, 96}, 0, 78, 78, 2, 248, 72, 170, UIStyle::kCaption,
 };
 
+// A clear hit area of `place` (at least `hit` high) with a face of `face` size at its centre.
+Image* HitArea(const std::string& name, Transform* parent, UIPlacement place, float hit) {
+    place.sizeDelta.y = std::max(place.sizeDelta.y, hit);
+    return UIBuilder::CreateImage(name, parent, place, Color::clear());
+}
+
 InputField* CreateField(const std::string& name, Transform* parent, const UIPlacement& place, const std::string& hint,
-                        bool multiLine, float textSize) {
-    RoundedRect* box = UIKit::CreateRounded(name, parent, place, UIStyle::kCard, 24);
+                        int hintTerm, bool multiLine, float textSize, float hit) {
+    Image* area = HitArea(name, parent, place, hit);
+    UIPlacement facePlace = UIPlacement::Centered({0, 0}, place.sizeDelta);
+    RoundedRect* box = UIKit::CreateRounded("Box", area->transform(), facePlace, UIStyle::kCard, 24);
+    box->raycastTarget = false;
     RoundedRect* ring = UIKit::CreateRounded("Ring", box->transform(), UIPlacement::Stretch(), UIStyle::kTrack, 24);
     ring->outline = 3;
     ring->raycastTarget = false;
-    auto* field = box->gameObject()->AddComponent<InputField>();
-    field->targetGraphic = box;
+    auto* field = area->gameObject()->AddComponent<InputField>();
+    field->targetGraphic = area;
     field->transition = Selectable::Transition::None;
     UIPlacement inner = UIPlacement::Stretch();
     inner.sizeDelta = {-2 * UIStyle::kSpace4, multiLine ? -2 * UIStyle::kSpace3 : -UIStyle::kSpace2};
@@ -60,6 +77,7 @@ InputField* CreateField(const std::string& name, Transform* parent, const UIPlac
     field->textComponent->bestFit = false;
     Text* placeholder = UIKit::CreateLabel("Placeholder", box->transform(), hint, textSize, inner, UIStyle::kInkSoft, false, align);
     placeholder->bestFit = false;
+    ServiceScreens::Localized(placeholder, hintTerm);
     field->placeholder = placeholder;
     field->lineType = multiLine ? InputField::LineType::MultiLine : InputField::LineType::SingleLine;
     field->caretColor = UIStyle::kInk;
@@ -68,19 +86,36 @@ InputField* CreateField(const std::string& name, Transform* parent, const UIPlac
 
 // A kind chip: an outlined pill whose fill (the toggle's graphic) shows while it is on, with its
 // text at "Label".
-Toggle* CreateChip(const std::string& name, Transform* parent, const UIPlacement& place, const std::string& label) {
+Toggle* CreateChip(const std::string& name, Transform* parent, const UIPlacement& place, const std::string& label, int term,
+                   float hit) {
     Color blue = FromColor32(FeedbackForm::normalColor);
-    RoundedRect* ring = UIKit::CreateRounded(name, parent, place, blue, place.sizeDelta.y * 0.5f);
+    Image* area = HitArea(name, parent, place, hit);
+    auto* toggle = area->gameObject()->AddComponent<Toggle>();
+    RoundedRect* ring = UIKit::CreateRounded("Ring", area->transform(), UIPlacement::Centered({0, 0}, place.sizeDelta), blue,
+                                             place.sizeDelta.y * 0.5f);
     ring->outline = 4;
-    auto* toggle = ring->gameObject()->AddComponent<Toggle>();
+    ring->raycastTarget = false;
     toggle->targetGraphic = ring;
-    RoundedRect* fill = UIKit::CreateRounded("Fill", ring->transform(), UIPlacement::Stretch(), blue, place.sizeDelta.y * 0.5f);
+    RoundedRect* fill = UIKit::CreateRounded("Fill", area->transform(), UIPlacement::Centered({0, 0}, place.sizeDelta), blue,
+                                             place.sizeDelta.y * 0.5f);
     fill->raycastTarget = false;
     toggle->graphic = fill;
-    UIPlacement inner = UIPlacement::Stretch();
-    inner.sizeDelta = {-UIStyle::kSpace3, 0};
-    UIKit::CreateLabel("Label", ring->transform(), label, UIStyle::kCaption, inner, blue, true);
+    UIPlacement inner = UIPlacement::Centered({0, 0}, {place.sizeDelta.x - UIStyle::kSpace3, place.sizeDelta.y});
+    ServiceScreens::Localized(UIKit::CreateLabel("Label", area->transform(), label, UIStyle::kCaption, inner, blue, true), term);
     return toggle;
+}
+
+// The send button: the kit's primary button as the face, in a taller hit area.
+void CreateSubmit(Transform* parent, const UIPlacement& place, float hit) {
+    Image* area = HitArea("SubmitBtn", parent, place, hit);
+    SYButton* face = UIKit::CreateButton("Face", area->transform(), UIPlacement::Centered({0, 0}, place.sizeDelta), "Send");
+    ServiceScreens::Localized(face, ServiceScreens::Term::kSend);
+    auto* button = area->gameObject()->AddComponent<SYButton>();
+    button->targetGraphic = face->targetGraphic;
+    button->colors = face->colors;
+    button->scaleTarget = face->transform();
+    GameObject::Destroy(face);  // the face only shows; the hit area answers
+    face->targetGraphic->raycastTarget = false;
 }
 
 UIPlacement At(Vector2 pos, Vector2 size) { return UIPlacement::Centered(pos, size); }
@@ -91,45 +126,51 @@ void BuildFormRoot(const char* name, Transform* parent, const FormLayout& L) {
     Transform* r = root->transform();
     RectTransform* advice = UIBuilder::CreateElement("AdviceRoot", r, UIPlacement::Stretch());
     Transform* a = advice->transform();
-    UIKit::CreateLabel("Heading", a, "What is it about?", L.text, LeftAt(L.kindsHeading, {360, 64}), UIStyle::kInk, true,
-                       TextAnchor::MiddleLeft);
+    ServiceScreens::Localized(UIKit::CreateLabel("Heading", a, "What is it about?", L.text, LeftAt(L.kindsHeading, {360, 64}),
+                                                 UIStyle::kInk, true, TextAnchor::MiddleLeft),
+                              ServiceScreens::Term::kKindsHeading);
     RectTransform* ban = UIBuilder::CreateElement("AdviceBan", a, At(L.kinds, {L.chipStep * float(L.chipColumns), L.chipSize.y}));
     auto* group = ban->gameObject()->AddComponent<ToggleGroup>();
     const char* names[] = {"ImproveToggle", "ComplainToggle", "OtherToggle", "BugToggle"};
     const char* labels[] = {"Idea", "Complaint", "Other", "Bug"};
+    const int terms[] = {ServiceScreens::Term::kIdea, ServiceScreens::Term::kComplaint, ServiceScreens::Term::kOther,
+                         ServiceScreens::Term::kBug};
     for (int i = 0; i < 4; ++i) {
         int col = i % L.chipColumns, row = i / L.chipColumns;
         float x = (float(col) - float(L.chipColumns - 1) * 0.5f) * L.chipStep;
         float y = -float(row) * L.chipRowStep + (L.chipColumns < 4 ? L.chipRowStep * 0.5f : 0);
-        Toggle* chip = CreateChip(names[i], ban->transform(), At({x, y}, L.chipSize), labels[i]);
+        Toggle* chip = CreateChip(names[i], ban->transform(), At({x, y}, L.chipSize), labels[i], terms[i], L.hit);
         chip->SetIsOnWithoutNotify(i == 0);
         chip->SetGroup(group);
     }
     InputField* message = CreateField("AdviceInput", a, At(L.advice, L.adviceSize),
-                                      "Tell us what you like, what you miss, or what went wrong.", true, L.text);
+                                      "Tell us what you like, what you miss, or what went wrong.",
+                                      ServiceScreens::Term::kMessageHint, true, L.text, 0);
     message->characterLimit = FeedbackForm::kMaxCharacters;
     UIKit::CreateLabel("CountText", a, "0/240", UIStyle::kCaption, {{0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, L.count, {300, 56}},
                        UIStyle::kInkSoft, false, TextAnchor::MiddleRight);
 
     RectTransform* info = UIBuilder::CreateElement("InfoRoot", r, UIPlacement::Stretch());
     Transform* in = info->transform();
-    UIKit::CreateLabel("Heading", in, "How can we answer you?", L.text, LeftAt(L.infoHeading, {480, 64}), UIStyle::kInk, true,
-                       TextAnchor::MiddleLeft);
+    ServiceScreens::Localized(UIKit::CreateLabel("Heading", in, "How can we answer you?", L.text, LeftAt(L.infoHeading, {480, 64}),
+                                                 UIStyle::kInk, true, TextAnchor::MiddleLeft),
+                              ServiceScreens::Term::kContactHeading);
     const char* rows[] = {"FaceBook", "Email", "Phone"};
     const char* rowLabels[] = {"Facebook", "Email", "Phone"};
+    const int rowTerms[] = {ServiceScreens::Term::kFacebook, ServiceScreens::Term::kEmail, ServiceScreens::Term::kPhone};
     float rowsLeft = L.infoHeading.x;
     for (int i = 0; i < 3; ++i) {
-        Vector2 pos{rowsLeft + L.rowSize.x * 0.5f, L.infoHeading.y - float(i + 1) * L.rowStep};
+        Vector2 pos{rowsLeft + L.rowSize.x * 0.5f, L.infoHeading.y - L.firstRowOffset - float(i) * L.rowStep};
         RectTransform* rowRoot = UIBuilder::CreateElement(rows[i], in, At(pos, L.rowSize));
-        UIKit::CreateLabel("Name", rowRoot->transform(), rowLabels[i], UIStyle::kCaption,
+        ServiceScreens::Localized(UIKit::CreateLabel("Name", rowRoot->transform(), rowLabels[i], UIStyle::kCaption,
                            LeftAt({-L.rowSize.x * 0.5f, 0}, {L.labelWidth - 16, L.rowSize.y}), UIStyle::kInkSoft, false,
-                           TextAnchor::MiddleLeft);
+                           TextAnchor::MiddleLeft), rowTerms[i]);
         InputField* field = CreateField("InputField", rowRoot->transform(),
                                         LeftAt({-L.rowSize.x * 0.5f + L.labelWidth, 0}, {L.rowSize.x - L.labelWidth, L.rowSize.y}),
-                                        "optional", false, L.text);
+                                        "optional", ServiceScreens::Term::kOptional, false, L.text, L.hit);
         field->characterLimit = 80;
     }
-    UIKit::CreateButton("SubmitBtn", r, At(L.submit, L.submitSize), "Send");
+    CreateSubmit(r, At(L.submit, L.submitSize), L.hit);
 }
 
 }  // namespace
@@ -141,11 +182,11 @@ GameObject* BuildFeedBackPanel(Transform* parent) {
     GameObject* root = page->gameObject();
     // The title bar along the top of the page: return on the left, the title in the middle.
     RectTransform* title = UIBuilder::CreateElement("Title", page->transform(),
-                                                    {{0, 1}, {1, 1}, {0.5f, 1}, {0, -UIStyle::kSafeTopBottom}, {0, 132}});
-    UIKit::CreateIconButton("ReturnBtn", title->transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {UIStyle::kSafeSide, 0}, {132, 132}},
+                                                    {{0, 1}, {1, 1}, {0.5f, 1}, {0, -UIStyle::kSafeTopBottom}, {0, 176}});
+    UIKit::CreateIconButton("ReturnBtn", title->transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {UIStyle::kSafeSide, 0}, {176, 176}},
                             "close", 104, UIStyle::kSecondary);
-    UIKit::CreateLabel("Text", title->transform(), "Feedback", UIStyle::kHeading, UIPlacement::Centered({0, 0}, {600, 96}),
-                       UIStyle::kInk, true);
+    Localized(UIKit::CreateLabel("Text", title->transform(), "Feedback", UIStyle::kHeading, UIPlacement::Centered({0, 0}, {600, 96}),
+                       UIStyle::kInk, true), Term::kFeedback);
     BuildFormRoot("HorizontalRoot", page->transform(), kHorizontal);
     BuildFormRoot("VerticalRoot", page->transform(), kVertical);
     auto* transition = root->AddComponent<PanelTransition>();
@@ -176,7 +217,12 @@ void FeedBackPanel::Awake() {
     // page is only 608 units high, and its bar keeps a smaller top margin.
     if (Transform* title = self->Find("Title")) {
         title->SetLocalScale({scale, scale, 1});
-        if (wide) RectTransform::Of(title->gameObject())->SetAnchoredPosition({0, -UIStyle::kSpace3});
+        if (wide) {
+            RectTransform* bar = RectTransform::Of(title->gameObject());
+            bar->SetAnchoredPosition({0, -UIStyle::kSpace3});
+            bar->sizeDelta.y = UIStyle::kMinHit;
+            if (Transform* back = title->Find("ReturnBtn")) RectTransform::Of(back->gameObject())->sizeDelta = {UIStyle::kMinHit, UIStyle::kMinHit};
+        }
     }
 
     auto find = [&](Transform* under, const char* path) -> GameObject* {

@@ -106,7 +106,7 @@ GameObject* BuildMatrixItem(Transform* parent) {
     UIKit::CreateLabel("Name", card->transform(), "", UIStyle::kCaption, UIPlacement::Centered({0, -96}, {240, 56}), UIStyle::kInk, true);
     RoundedRect* get = UIKit::CreateRounded("Get", card->transform(), UIPlacement::Centered({0, -154}, {160, 48}), UIStyle::kSuccess, 24);
     get->raycastTarget = false;
-    UIKit::CreateLabel("Text", get->transform(), "Get", UIStyle::kMinText, UIPlacement::Stretch(), UIStyle::kWhite, true);
+    Localized(UIKit::CreateLabel("Text", get->transform(), "Get", UIStyle::kMinText, UIPlacement::Stretch(), UIStyle::kWhite, true), Term::kGet);
     return card->gameObject();
 }
 
@@ -116,10 +116,10 @@ GameObject* BuildMatrixPanel(Transform* parent) {
     constexpr Vector2 kCard{984, 720};
     RoundedRect* bg = UIKit::CreateCard("BG", scrim->transform(), UIPlacement::Centered({0, 0}, kCard));
     float top = kCard.y * 0.5f;
-    UIKit::CreateLabel("Title", bg->transform(), "More games", UIStyle::kHeading, UIPlacement::Centered({0, top - 96}, {640, 96}),
-                       UIStyle::kInk, true);
-    UIKit::CreateLabel("Subtitle", bg->transform(), "Free to play, from the makers of this one", UIStyle::kCaption,
-                       UIPlacement::Centered({0, top - 176}, {760, 56}), UIStyle::kInkSoft);
+    Localized(UIKit::CreateLabel("Title", bg->transform(), "More games", UIStyle::kHeading, UIPlacement::Centered({0, top - 96}, {640, 96}),
+                       UIStyle::kInk, true), Term::kMoreGames);
+    Localized(UIKit::CreateLabel("Subtitle", bg->transform(), "Free to play, from the makers of this one", UIStyle::kCaption,
+                       UIPlacement::Centered({0, top - 176}, {760, 56}), UIStyle::kInkSoft), Term::kMoreGamesDetail);
     SYButton* close = UIKit::CreateIconButton("Close", bg->transform(), UIPlacement::Centered({kCard.x * 0.5f - 90, top - 96}, {132, 132}),
                                               "close", 96, UIStyle::kSecondary);
 
@@ -142,6 +142,7 @@ GameObject* BuildMatrixPanel(Transform* parent) {
     scroll->vertical = false;
     Text* empty = UIKit::CreateLabel("Empty", viewport->transform(), "The games are still on their way.", UIStyle::kBody,
                                      UIPlacement::Stretch(), UIStyle::kInkSoft);
+    Localized(empty, Term::kGamesOnTheirWay);
     empty->gameObject()->SetActive(false);
 
     // The card and the row above it fade in and out together (the row is not the card's child:

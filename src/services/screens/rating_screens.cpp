@@ -67,15 +67,17 @@ protected:
 
 GameObject* BuildGoodPanel(Transform* parent) {
     ModalParts m = UIKit::CreateModal("GoodPanel", parent, {920, 900}, "Enjoying the game?");
+    Localized(m.title, Term::kRatingTitle);
     GameObject* root = m.root->gameObject();
     Transform* card = m.card->transform();
-    UIKit::CreateLabel("Message", card, "Tap the stars to tell us how you like colouring with us.", UIStyle::kBody,
-                       UIPlacement::Centered({0, 190}, {760, 140}), UIStyle::kInkSoft);
+    Localized(UIKit::CreateLabel("Message", card, "Tap the stars to tell us how you like colouring with us.", UIStyle::kBody,
+                       UIPlacement::Centered({0, 190}, {760, 140}), UIStyle::kInkSoft), Term::kRatingMessage);
     RectTransform* row = UIBuilder::CreateElement("Stars", card, UIPlacement::Centered({0, 10}, {kStarStep * kStars, kStarHit}));
     std::vector<SYButton*> starButtons;
     std::vector<Image*> lights = StarRow(row->transform(), starButtons);
     SYButton* rate = UIKit::CreateButton("RateUsButton", card, UIPlacement::Centered({0, -250}, {560, UIStyle::kButtonHeight}),
                                          "Rate us");
+    Localized(rate, Term::kRateUs);
 
     auto* panel = root->AddComponent<GoodPanel>();
     panel->starCount = kStars;
@@ -107,16 +109,17 @@ GameObject* BuildPraisePanel(Transform* parent) {
     card->gameObject()->AddComponent<FitInSafeArea>()->target = card->rectTransform();
     Transform* bg = card->transform();
     float top = float(height) * 0.5f;
-    UIKit::CreateLabel("Title", bg, "Love painting with us?", UIStyle::kHeading, UIPlacement::Centered({0, top - 96}, {float(width) - 96, 96}),
-                       UIStyle::kInk, true);
+    Localized(UIKit::CreateLabel("Title", bg, "Love painting with us?", UIStyle::kHeading, UIPlacement::Centered({0, top - 96}, {float(width) - 96, 96}),
+                       UIStyle::kInk, true), Term::kPraiseTitle);
     UIKit::CreateIcon("Heart", bg, UIPlacement::Centered({0, top - 230}, {120, 120}), "heart", UIStyle::kAccent);
-    UIKit::CreateLabel("Message", bg, "A few stars help other painters find us.", UIStyle::kBody,
-                       UIPlacement::Centered({0, top - 380}, {700, 130}), UIStyle::kInkSoft);
+    Localized(UIKit::CreateLabel("Message", bg, "A few stars help other painters find us.", UIStyle::kBody,
+                       UIPlacement::Centered({0, top - 380}, {700, 130}), UIStyle::kInkSoft), Term::kPraiseMessage);
     RectTransform* row = UIBuilder::CreateElement("StarNode", bg, UIPlacement::Centered({0, top - 540}, {kStarStep * kStars, kStarHit}));
     std::vector<SYButton*> starButtons;
     std::vector<Image*> lights = StarRow(row->transform(), starButtons);
     SYButton* notNow = UIKit::CreateButton("NotNow", bg, UIPlacement::Centered({0, -top + 150}, {480, UIStyle::kButtonHeight}),
                                            "Not now", ButtonKind::Secondary);
+    Localized(notNow, Term::kNotNow);
 
     auto* panel = root->AddComponent<IosPraisePanel>();
     panel->starCount = kStars;

@@ -294,7 +294,7 @@ TEST_F(ScreensTest, SdkTestScreenShowsTheStartsAndTriesTheAds) {
     LogCapture log;
     GameObject* screen = Open(ServiceScreens::kSdkDebugPanel);
     EXPECT_TRUE(log.Contains("项目发行渠道：Google"));
-    auto text = [&](const char* field) { return At(screen, std::string("States/") + field)->gameObject()->GetComponent<Text>(); };
+    auto text = [&](const char* field) { return At(screen, std::string("Scroll/Viewport/Content/States/") + field)->gameObject()->GetComponent<Text>(); };
     EXPECT_EQ(text("kraStateText")->text(), "成功");
     EXPECT_EQ(Color32(text("kraStateText")->color), Color32(SDKDebugManager::kSuccessColor));
     EXPECT_EQ(text("afStateText")->text(), "失败");
@@ -304,7 +304,7 @@ TEST_F(ScreensTest, SdkTestScreenShowsTheStartsAndTriesTheAds) {
     Frame();
     EXPECT_EQ(text("afStateText")->text(), "成功");
 
-    auto* fill = At(screen, "progressFill/Fill")->gameObject()->GetComponent<Image>();
+    auto* fill = At(screen, "Scroll/Viewport/Content/progressFill/Fill")->gameObject()->GetComponent<Image>();
     float was = fill->fillAmount;
     scope.Frames(10);
     EXPECT_GT(fill->fillAmount, was);
@@ -312,12 +312,12 @@ TEST_F(ScreensTest, SdkTestScreenShowsTheStartsAndTriesTheAds) {
     // Ads are off in a test: the rewarded button reports its click for the placement "" (once
     // two seconds of play have passed: the ads guard drops requests closer than that).
     scope.AdvanceSeconds(2);
-    TapOn(screen, "RewardAd");
+    TapOn(screen, "Scroll/Viewport/Content/RewardAd");
     scope.Frames(3);
     ASSERT_FALSE(analytics.Events("video_click").empty());
 
     // The screen opens the services' other screens on top of itself.
-    TapOn(screen, "OpenFeedback");
+    TapOn(screen, "Scroll/Viewport/Content/OpenFeedback");
     scope.AdvanceSeconds(0.4);
     EXPECT_TRUE(Shown<FeedBackPanel>());
 }
