@@ -6,6 +6,7 @@
 #include <linebreak.h>
 
 #include "platform/core/math.h"
+#include "platform/core/utf8.h"
 #include "platform/render/draw_list.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -30,7 +31,8 @@ bool IsClosingMark(uint32_t cp) {
 void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    codepoints_ = DecodeUtf8(text_);
+    const std::u32string decoded = DecodeUtf8(text_);
+    codepoints_.assign(decoded.begin(), decoded.end());
     // Where lines may break, by the Unicode line breaking rules: breaks_[i] tells whether a
     // line may end after character i.
     static const bool ready = [] {

@@ -1,8 +1,8 @@
 #include "services/native/desktop_native_platform.h"
 
 #include "platform/core/log.h"
+#include "platform/engine/system_info.h"
 #include "services/native/store_links.h"
-#include "services/native/system_info.h"
 #include "services/net/services_settings.h"
 
 std::string DesktopNativePlatform::DeviceManu() { return SystemInfo::DeviceVendor(); }

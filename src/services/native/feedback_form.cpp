@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/utf8.h"
 #include "services/analytics/analytics_controller.h"
 #include "services/native/device_utils.h"
 
@@ -9,13 +10,9 @@ void FeedbackForm::OnShown() { AnalyticsController::Event("ui_open", "ui_name", 
 
 std::string FeedbackForm::CounterText(std::string_view message) {
     // The length as a phone's text field counts it: UTF-16 code units, so a character beyond
-    // the basic plane (most emoji) counts twice. A UTF-8 lead byte of four bytes starts one.
+    // the basic plane (most emoji) counts twice.
     size_t count = 0;
-    for (char c : message) {
-        auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80) ++count;
-        if (b >= 0xF0) ++count;
-    }
+    for (char32_t c : DecodeUtf8(message)) count += c >= 0x10000 ? 2 : 1;
     return std::to_string(count) + "/" + std::to_string(kMaxCharacters);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/utf8.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -64,7 +65,8 @@ TEST_F(TextTest, WrapsBetweenWordsAndCutsLongWords) {
 }
 
 TEST_F(TextTest, ChineseTextUsesTheFallbackFaceAndBreaksBetweenCharacters) {
-    if (Font::Default()->files().size() < 2) GTEST_SKIP() << "no CJK font installed";
+    ASSERT_GE(Font::Default()->files().size(), 2u)
+        << "no CJK fallback font found (assets/fonts or Debian's fonts-droid-fallback: scripts/install-deps)";
     Text* one = Make("\xe4\xb8\xad");  // one character
     float w = one->preferredWidth();
     EXPECT_GT(w, 20);
@@ -85,7 +87,8 @@ TEST_F(TextTest, NoLineStartsWithClosingPunctuation) {
                            "Wow, a boat! Let's make it colourful (really)."};
     const std::vector<uint32_t> closing = {0xFF0C, 0x3002, 0xFF1F, 0xFF01, 0x3001, 0xFF09, ',', '!', '.', ')', '?'};
     for (const char* s : texts) {
-        std::vector<uint32_t> cps = DecodeUtf8(s);
+        const std::u32string decoded = DecodeUtf8(s);
+        std::vector<uint32_t> cps(decoded.begin(), decoded.end());
         for (float width = 60; width <= 600; width += 20) {
             Text* t = Make(s, {width, 2000});
             int lines = t->lineCount();
@@ -112,10 +115,13 @@ TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
     EXPECT_GE(t->resolvedFontSize(), 15);
 }
 
-TEST(Utf8, DecodesAndReplacesMalformedBytes) {
-    EXPECT_EQ(DecodeUtf8("a\xc3\xa9\xe4\xb8\xad"), (std::vector<uint32_t>{'a', 0xE9, 0x4E2D}));
-    EXPECT_EQ(DecodeUtf8("a\xff" "b\xe4\xb8"), (std::vector<uint32_t>{'a', 0xFFFD, 'b', 0xFFFD}));
-    EXPECT_EQ(EncodeUtf8({'a', 0xE9, 0x4E2D, 0x1F600}), "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80");
+// Ill-formed text reaches the font as U+FFFD: an overlong '/' is two replacement characters,
+// not a slash, and a surrogate is one per byte.
+TEST_F(TextTest, IllFormedTextIsShownAsReplacementCharacters) {
+    EXPECT_EQ(Make("\xC0\xAF")->length(), 2u);
+    EXPECT_EQ(Make("a\xED\xA0\x80")->length(), 4u);
+    Text* same = Make("\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_FLOAT_EQ(Make("\xC0\xAF")->preferredWidth(), same->preferredWidth());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "services/analytics/sdk_local_data.h"
 #include "services/analytics/tests/recorders.h"
 #include "services/native/game_link.h"
-#include "services/native/system_info.h"
+#include "platform/engine/system_info.h"
 #include "services/net/services_settings.h"
 #include "services/promo/matrix_manager.h"
 #include "services/rating/good_panel.h"
