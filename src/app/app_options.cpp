@@ -81,6 +81,10 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.error = FormatIndexed("--panel is rating, praise, feedback, games or sdk, not \"{0}\"", o.panel);
                 ok = false;
             }
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--frame-stats") {
+            ok = value(o.frameStatsPath);
         } else if (a == "--continue") {
             o.drawContinue = true;
         } else if (a == "--debug") {
@@ -107,5 +111,5 @@ std::string AppUsage() {
            "                [--width W] [--height H] [--demo]\n"
            "                [--autoplay] [--svg ID | --svg-file PATH] [--frames-dir DIR]\n"
            "                [--fill hand|auto] [--continue] [--debug] [--screens DIR]\n"
-           "                [--panel rating|praise|feedback|games|sdk]\n";
+           "                [--frame-stats FILE] [--panel rating|praise|feedback|games|sdk] [--realtime]\n";
 }

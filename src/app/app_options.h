@@ -7,12 +7,14 @@
 // --screenshot F  write the last frame as a PNG file F before exiting
 // --assets DIR    the read-only data folder (pictures, tables, sprites, sounds)
 // --panel NAME    open a services' screen over the game: rating, praise, feedback, games, sdk
+// --realtime      headless frames at the wall clock's pace (for runs that wait on servers)
 // --width/--height  the window or offscreen surface size in pixels (default 540 x 960, a
 //                   phone's portrait shape)
 // --debug         the Debug run mode (debug button and panel, console, all log lines); a
 //                 player's start is Release
 // --screens DIR   with --headless: a PNG of every screen and panel, at three screen shapes and
 //                 in every language, into DIR, then exit
+// --frame-stats F   write a frame-time report (see FrameStats) to F
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,10 @@ struct AppOptions {
     bool sizeGiven = false;
     /// A services' screen to open over the game once it is up (see ServicePanelTemplate).
     std::string panel;
+    /// Headless frames keep the pace of the wall clock (1/60 s each) instead of running flat out.
+    bool realtime = false;
+    /// Where to write the frame-time report; empty: none.
+    std::string frameStatsPath;
 };
 
 struct ParsedOptions {

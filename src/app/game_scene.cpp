@@ -5,10 +5,11 @@
 
 #include "app/app_platform.h"
 #include "app/autoplay.h"
-#include "app/level_end_panel.h"
 #include "app/service_objects.h"
 #include "services/screens/service_screens.h"
 #include "app/svg_sprite.h"
+#include "completion/completed_panel.h"
+#include "completion/completed_panel_builder.h"
 #include "data/global_data_manager.h"
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
@@ -258,7 +259,8 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     GameObject* uiObject = canvas->gameObject();
     GamingPanel* gaming = parts.panel = BuildGamingPanel(canvas->transform(), options.runMode == RunMode::Debug);
     parts.textEffect = gaming->textEffect;
-    GameObject* completed = BuildLevelEndPanel(canvas->transform());
+    CompletedPanel* completedPanel = CompletedPanelBuilder::Build(canvas->transform());
+    GameObject* completed = completedPanel->gameObject();
     GameObject* albums = BuildAtlasSelectPanel(canvas->transform())->gameObject();
     SettingsPanel::RegisterTemplate();
     // More games: the cross-promotion panel on demand, at the album list's top left.
@@ -284,6 +286,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     ui->gamingPanel = gaming;
     ui->completedPanel = completed;
     ui->atlasSelectPanel = albums;
+    ui->onCompletedPanelShown = [completedPanel] { completedPanel->Show(); };
     managers->SetActive(true);
 
     GameObject* play = GameObject::Create("GameStateManager");

@@ -66,7 +66,7 @@ TEST(ServicesLiveTest, ServersThatFailLeaveTheDefaultsAndOneLineEach) {
         std::string mode;         // "" with the server stopped before the game starts
         std::string configLine;   // the one line the configuration's failure leaves
         std::string listLine;     // the one line the promotion list's failure leaves
-        int frames = 600;
+        int frames = 120;  // at the wall clock's pace: 2 s
     };
     const std::string configFailed = "获取在线配置失败，使用本地配置！";
     const std::string connection = "[POST] 连接错误（通常是网络/SSL/超时）: ";
@@ -74,7 +74,7 @@ TEST(ServicesLiveTest, ServersThatFailLeaveTheDefaultsAndOneLineEach) {
         {"", configFailed, connection},
         {"5xx", configFailed, "[POST] HTTP 协议错误（服务器返回了 4xx/5xx）: "},
         // Two attempts of 5 s for the configuration, 10 s for the list: a long run.
-        {"hang", configFailed, connection, 6000},
+        {"hang", configFailed, connection, 13 * 60},
         {"huge", configFailed, "[POST] 数据处理错误: "},
         {"badjson", "Task failed: online configuration answer is not a JSON object", "AnalyzeJson error: "},
         {"redirect-loop", configFailed, connection},
@@ -96,7 +96,7 @@ TEST(ServicesLiveTest, ServersThatFailLeaveTheDefaultsAndOneLineEach) {
     for (size_t i = 0; i < cases.size(); ++i)
         runs.emplace_back([&, i] {
             fs::path home = UserData("bad-" + (cases[i].mode.empty() ? std::string("stopped") : cases[i].mode));
-            results[i] = Game(home, "--frames " + std::to_string(cases[i].frames));
+            results[i] = Game(home, "--realtime --frames " + std::to_string(cases[i].frames));
         });
     for (auto& t : runs) t.join();
     for (auto& s : servers) s->Stop();

@@ -4,6 +4,7 @@
 
 #include "platform/core/utf8.h"
 #include "platform/engine/game_object.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
@@ -87,15 +88,14 @@ TEST_F(TextTest, NoLineStartsWithClosingPunctuation) {
                            "Wow, a boat! Let's make it colourful (really)."};
     const std::vector<uint32_t> closing = {0xFF0C, 0x3002, 0xFF1F, 0xFF01, 0x3001, 0xFF09, ',', '!', '.', ')', '?'};
     for (const char* s : texts) {
-        const std::u32string decoded = DecodeUtf8(s);
-        std::vector<uint32_t> cps(decoded.begin(), decoded.end());
+        std::u32string cps = DecodeUtf8(s);
         for (float width = 60; width <= 600; width += 20) {
             Text* t = Make(s, {width, 2000});
             int lines = t->lineCount();
             for (size_t i = 1; i < cps.size(); ++i) {
                 if (t->LineOf(i) == t->LineOf(i - 1) || cps[i] == ' ') continue;
                 EXPECT_EQ(std::find(closing.begin(), closing.end(), cps[i]), closing.end())
-                    << "line " << t->LineOf(i) << " of " << lines << " starts with U+" << std::hex << cps[i]
+                    << "line " << t->LineOf(i) << " of " << lines << " starts with U+" << std::hex << uint32_t(cps[i])
                     << " at width " << std::dec << width;
             }
             GameObject::Destroy(t->gameObject());
