@@ -27,6 +27,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/uikit/panel_transition.h"
+#include "services/promo/matrix_manager.h"
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
 
@@ -164,6 +166,19 @@ void Autoplay::Update() {
     if (waitFrames_ > 0) {
         --waitFrames_;
         return;
+    }
+    // A panel that pops up over the game (the promoted apps) is closed, as a player would. It is
+    // looked for only while one is up: a search of the whole scene each frame costs as much as
+    // the rest of a headless frame of a large picture.
+    const bool promoShowing = MatrixManager::Instance && MatrixManager::Instance->isShowing;
+    if (auto* promo = promoShowing ? GameObject::FindObjectOfType<MatrixPanel>() : nullptr) {
+        auto* transition = promo->gameObject()->GetComponent<PanelTransition>();
+        Transform* close = promo->transform()->Find("BG/Close");
+        if (close && !(transition && transition->hiding())) {
+            Click(close->gameObject());
+            waitFrames_ = 3;
+            return;
+        }
     }
     // On the album screen a player taps the first album of the list.
     if (UIManager::instance && UIManager::instance->atlasSelectPanel &&

@@ -35,6 +35,12 @@ struct GameSceneOptions {
     bool pickRight = false;
     /// The robot writes the finished picture alone here.
     std::string pictureOutPath;
+    /// Photograph every screen into this folder (see ScreenGallery), file names ending in
+    /// `screensTag`.
+    std::string screensDir;
+    std::string screensTag;
+    /// A panel template opened under "UICanvas" once the game scene is built.
+    std::string openPanel;
 };
 
 /// The components of "Game" that the level flow reaches (and its tests drive).

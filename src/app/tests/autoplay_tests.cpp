@@ -11,7 +11,7 @@ namespace {
 RunResult RunGame(const std::string& args, const std::string& userDir) {
     std::filesystem::remove_all(userDir);
     std::string command = "GAME_USER_DATA_DIR=\"" + userDir + "\" \"" + std::string(DRAWGAME_EXE) +
-                          "\" --headless --width 270 --height 480 " + args + " 2>&1";
+                          "\" --headless --debug --width 270 --height 480 " + args + " 2>&1";
     return RunCommand(command);
 }
 
@@ -46,7 +46,7 @@ TEST(Autoplay, ContinuationAndTheAlbumRoadOfANewPlayer) {
 TEST(Autoplay, AChosenPictureLoadsOnceAndARelativePathIsTheCallersOwn) {
     const std::string dir = UserDir("relative");
     RunResult r = RunCommand("cd \"" + std::string(GAME_TEST_DATA_DIR) + "\" && GAME_USER_DATA_DIR=\"" + dir + "\" \"" +
-                             DRAWGAME_EXE + "\" --headless --width 270 --height 480 --autoplay --fill auto --svg-file no_strokes.svg 2>&1");
+                             DRAWGAME_EXE + "\" --headless --debug --width 270 --height 480 --autoplay --fill auto --svg-file no_strokes.svg 2>&1");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     size_t first = r.out.find("svg id:0");
     ASSERT_NE(first, std::string::npos) << r.out;
