@@ -99,7 +99,9 @@ TEST(ServicesSettingsTest, AnOverrideIsLaidOverValueByValue) {
         EXPECT_EQ(ServicesSettings::Text("servers", "configHost"), c.host);
         EXPECT_EQ(ServicesSettings::Text("app", "version"), c.version);
         EXPECT_EQ(log.Lines().size(), *c.logged ? 1u : 0u);
-        if (*c.logged) EXPECT_TRUE(log.Contains(c.logged));
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
     }
     std::filesystem::remove(path);
     ServicesSettings::Load();
