@@ -245,10 +245,18 @@ private:
                     v.i = int(n);
                     break;
                 }
-                case SQLITE_FLOAT:
+                case SQLITE_FLOAT: {
+                    // A double beyond the float range has no float: the row is left out, like
+                    // an integer beyond the int range.
+                    const double d = sqlite3_column_double(st, 1);
+                    if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) {
+                        ++skipped;
+                        continue;
+                    }
                     v.kind = PrefValue::Kind::Float;
-                    v.f = float(sqlite3_column_double(st, 1));
+                    v.f = float(d);
                     break;
+                }
                 case SQLITE_NULL:
                     v.kind = PrefValue::Kind::Float;
                     v.f = std::numeric_limits<float>::quiet_NaN();
