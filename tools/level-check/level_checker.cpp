@@ -87,7 +87,7 @@ public:
             sheet.usable = complete;
         }
         for (auto& [name, sheet] : sheets_)
-            if (sheet.usable) CheckUniqueKeys(sheet);
+            if (sheet.usable) ExcelAssetCreater::CheckUniqueIds(sheet.data, report_.problems);
         CheckLevels();
         CheckPictureRows();
         CheckBubbles();
@@ -161,20 +161,6 @@ private:
         return it->second ? &*it->second : nullptr;
     }
 
-    void CheckUniqueKeys(const Sheet& sheet) {
-        const std::string key = (*sheet.data.propertyNameArray)[0];
-        const TableType keyType = TableType::Parse((*sheet.data.propertyTypeArray)[0]);
-        std::map<std::string, size_t> seen;
-        for (size_t i = 0; i < sheet.rows.size(); ++i) {
-            std::string id = sheet.Text(i, key);
-            if (keyType.kind != TableType::Kind::String) id = std::to_string(sheet.Int(i, key));
-            auto [it, fresh] = seen.emplace(id, i);
-            if (!fresh)
-                Problem(sheet, i, key,
-                        key + " " + id + " is already the " + key + " of row " + std::to_string(sheet.RowOf(it->second)) +
-                            "; the game refuses to load a table with a repeated " + key);
-        }
-    }
 
     void CheckLevels() {
         const Sheet* levels = Get("G关卡配置");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -33,18 +34,44 @@ struct CellContext {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+// A decimal number (sign, digits, point, exponent) that the parser still refused is one its
+// type cannot hold: say so, rather than that it is no number.
+bool LooksLikeNumber(std::string_view piece, bool integer) {
+    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
+    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
+    if (!piece.empty() && (piece.front() == '+' || piece.front() == '-')) piece.remove_prefix(1);
+    bool digit = false, point = false, exponent = false;
+    for (size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (!integer && c == '.' && !point && !exponent) {
+            point = true;
+        } else if (!integer && (c == 'e' || c == 'E') && digit && !exponent) {
+            exponent = true;
+            digit = false;
+            if (i + 1 < piece.size() && (piece[i + 1] == '+' || piece[i + 1] == '-')) ++i;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
 // Checks one scalar piece strictly; empty pieces are allowed (they read as 0 / false).
 void CheckScalar(Kind kind, std::string_view piece, CellContext& cx) {
     if (piece.empty()) return;
     switch (kind) {
         case Kind::Int: {
             int v;
-            if (!StringUtility::TryParseInt(piece, v)) cx.Fail(Quoted(piece) + " is not an integer");
+            if (!StringUtility::TryParseInt(piece, v))
+                cx.Fail(Quoted(piece) + (LooksLikeNumber(piece, true) ? " is out of range for an int" : " is not an integer"));
             break;
         }
         case Kind::Float: {
             float v;
-            if (!StringUtility::TryParseFloat(piece, v)) cx.Fail(Quoted(piece) + " is not a number");
+            if (!StringUtility::TryParseFloat(piece, v))
+                cx.Fail(Quoted(piece) + (LooksLikeNumber(piece, false) ? " is out of range for a float" : " is not a number"));
             break;
         }
         case Kind::Bool: {
@@ -212,6 +239,37 @@ Json CellJson(const TableType& type, const std::optional<std::string>& cell) {
 }
 
 }  // namespace
+
+bool ExcelAssetCreater::CheckUniqueIds(const ExcelMediumData& data, TableProblems& problems) {
+    std::vector<size_t> sourceRows;
+    auto rows = data.GetAllRowItemDicList(&sourceRows);
+    if (!rows || rows->empty() || data.IsAnnotationColumn(0)) return true;
+    const std::string& key = (*data.propertyNameArray)[0];
+    const TableType type =
+        TableType::Parse(data.propertyTypeArray && !data.propertyTypeArray->empty() ? (*data.propertyTypeArray)[0] : "");
+    const std::string file = data.path.value_or(data.excelName.value_or("table"));
+    // Ids compare as the game reads them: 7 and 07 are one id.
+    std::unordered_map<std::string, int> firstRow;
+    bool ok = true;
+    for (size_t i = 0; i < rows->size(); ++i) {
+        const auto& cell = (*rows)[i].at(key);
+        const int row = data.RowNumber(sourceRows[i]);
+        TableProblems ignored;  // a malformed id is reported by the cell checks
+        CellContext cx{&file, row, 1, &key, &ignored};
+        if (cell) CheckCell(type, *cell, cx);
+        if (!cx.ok) continue;
+        const std::string id = CellJson(type, cell).dump();
+        auto [first, fresh] = firstRow.emplace(id, row);
+        if (!fresh) {
+            problems.push_back({file, row, 1,
+                                "column " + key + " (A): " + key + " " + cell.value_or("") + " is already the " + key +
+                                    " of row " + std::to_string(first->second) +
+                                    "; the game refuses to load a table with a repeated " + key});
+            ok = false;
+        }
+    }
+    return ok;
+}
 
 std::optional<std::string> ExcelAssetCreater::CreateAssetText(const ExcelMediumData& data, TableProblems& problems) {
     std::vector<size_t> sourceRows;

@@ -128,6 +128,7 @@ int RunTableGen(const std::vector<std::string>& args, std::ostream& out, std::os
     std::optional<std::string> asset;
     if (problems.empty()) {
         asset = ExcelAssetCreater::CreateAssetText(data, problems);
+        ExcelAssetCreater::CheckUniqueIds(data, problems);
         if (!asset && problems.empty())
             problems.push_back({data.path.value_or(sheet), 0, 0,
                                 "the table has no data rows, so no data asset can be made for the game to load"});

@@ -7,6 +7,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 
+Transform::~Transform() = default;
+
 namespace {
 Affine2D LocalMatrix(Vector3 p, Vector3 euler, Vector3 s) {
     return Affine2D::TRS({p.x, p.y}, euler.z * Mathf::Deg2Rad, {s.x, s.y});

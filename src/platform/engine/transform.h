@@ -17,6 +17,8 @@
 
 class Transform final : public Component {
 public:
+    // Out of line: the children are owned here, and GameObject is complete only in the .cpp.
+    ~Transform() override;
     // Local frame.
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) { localPosition_ = p; }
