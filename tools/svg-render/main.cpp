@@ -18,8 +18,10 @@
 #include "platform/vector/svg_values.h"
 
 namespace {
+constexpr const char* kUsage =
+    "usage: svg-render IN.svg OUT.png [--width W] [--height H] [--lenient] [--background COLOR]\n";
 int Usage() {
-    std::fprintf(stderr, "usage: svg-render IN.svg OUT.png [--width W] [--height H] [--lenient] [--background COLOR]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 }  // namespace
@@ -39,7 +41,14 @@ int main(int argc, char** argv) {
             dst = int(v);
             return true;
         };
-        if (a == "--width") {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::fputs("Renders an SVG document with the game's importer and software rasterizer into a PNG, at its\n"
+                       "own size or at W x H (1..16384 pixels a side). --lenient draws a path up to its first error\n"
+                       "instead of refusing the document.\n",
+                       stdout);
+            return 0;
+        } else if (a == "--width") {
             if (!value(width)) return Usage();
         } else if (a == "--height") {
             if (!value(height)) return Usage();

@@ -39,6 +39,15 @@ bool IsValidUtf8(std::string_view s, size_t& badAt) {
                 return false;
             }
         }
+        // The second byte also rules out overlong forms, UTF-16 surrogates (ED A0..BF) and
+        // code points beyond U+10FFFF.
+        if (extra >= 2) {
+            const unsigned char c = static_cast<unsigned char>(s[i + 1]);
+            if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c > 0x9F) || (b == 0xF0 && c < 0x90) || (b == 0xF4 && c > 0x8F)) {
+                badAt = i;
+                return false;
+            }
+        }
         i += extra + 1;
     }
     return true;

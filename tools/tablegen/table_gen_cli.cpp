@@ -85,6 +85,13 @@ bool WriteFileIfChanged(const std::string& path, const std::string& text) {
 }
 
 int RunTableGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage
+            << "Turns one table spreadsheet (UTF-8 tab-separated text, see assets/tables/README.md) into its\n"
+               "C++ header and checked data asset, or embeds data assets into one source file. Problems are\n"
+               "listed as FILE:ROW:COLUMN: error: ... and nothing is written (exit 1).\n";
+        return 0;
+    }
     if (!args.empty() && args[0] == "--embed") {
         if (args.size() < 2) {
             err << kUsage;

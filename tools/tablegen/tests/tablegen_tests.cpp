@@ -259,6 +259,12 @@ TEST(TableGenCli, ProblemsNameFileRowAndColumnAndFail) {
          "tables/Broken.tsv:7:1: error: column id (A): id 07 is already the id of row 5; the game refuses to load a table with a repeated id"},
         {"duplicate text id", Sheet({"class\tT", "", "name\tx", "string\tint", "a\t1", "a\t2"}),
          "tables/Broken.tsv:6:1: error: column name (A): name a is already the name of row 5"},
+        // Found by fuzzing: a UTF-16 surrogate written as UTF-8 passed the reader and stopped
+        // the generator with an exception when it wrote the asset.
+        {"surrogate in a cell", Sheet({"class\tT", "", "id\ttext", "int\tstring", "1\t\xED\xBC\x81"}),
+         "tables/Broken.tsv:5: error: the file is not UTF-8 text"},
+        {"overlong form", Sheet({"class\tT", "", "id\ttext", "int\tstring", "1\t\xE0\x80\xAF"}),
+         "tables/Broken.tsv:5: error: the file is not UTF-8 text"},
         {"bad array element", Sheet({"class\tT", "", "id\tlist", "int\tfloat[]", "1\t1|x"}),
          "tables/Broken.tsv:5:2: error: column list (B): \"x\" is not a number"},
         {"short vector", Sheet({"class\tT", "", "id\tpos", "int\tvector3", "1\t1,2"}),
