@@ -241,9 +241,8 @@ Json CellJson(const TableType& type, const std::optional<std::string>& cell) {
 }  // namespace
 
 bool ExcelAssetCreater::CheckUniqueIds(const ExcelMediumData& data, TableProblems& problems) {
-    std::vector<size_t> sourceRows;
-    auto rows = data.GetAllRowItemDicList(&sourceRows);
-    if (!rows || rows->empty() || data.IsAnnotationColumn(0)) return true;
+    const std::vector<size_t> sourceRows = data.DataRows();
+    if (sourceRows.empty() || data.IsAnnotationColumn(0)) return true;
     const std::string& key = (*data.propertyNameArray)[0];
     const TableType type =
         TableType::Parse(data.propertyTypeArray && !data.propertyTypeArray->empty() ? (*data.propertyTypeArray)[0] : "");
@@ -251,9 +250,10 @@ bool ExcelAssetCreater::CheckUniqueIds(const ExcelMediumData& data, TableProblem
     // Ids compare as the game reads them: 7 and 07 are one id.
     std::unordered_map<std::string, int> firstRow;
     bool ok = true;
-    for (size_t i = 0; i < rows->size(); ++i) {
-        const auto& cell = (*rows)[i].at(key);
-        const int row = data.RowNumber(sourceRows[i]);
+    for (size_t source : sourceRows) {
+        const auto& cells = data.allRowItemList[source];
+        const std::optional<std::string> cell = cells.empty() ? std::nullopt : std::optional<std::string>(cells[0]);
+        const int row = data.RowNumber(source);
         TableProblems ignored;  // a malformed id is reported by the cell checks
         CellContext cx{&file, row, 1, &key, &ignored};
         if (cell) CheckCell(type, *cell, cx);
@@ -272,9 +272,10 @@ bool ExcelAssetCreater::CheckUniqueIds(const ExcelMediumData& data, TableProblem
 }
 
 std::optional<std::string> ExcelAssetCreater::CreateAssetText(const ExcelMediumData& data, TableProblems& problems) {
-    std::vector<size_t> sourceRows;
-    auto rows = data.GetAllRowItemDicList(&sourceRows);
-    if (!rows || rows->empty()) return std::nullopt;
+    // Rows are checked, parsed and written one at a time: the memory used is the sheet plus its
+    // asset text, whatever the number of rows.
+    const std::vector<size_t> sourceRows = data.DataRows();
+    if (sourceRows.empty()) return std::nullopt;
 
     const auto& names = *data.propertyNameArray;
     struct Column {
@@ -294,10 +295,8 @@ std::optional<std::string> ExcelAssetCreater::CreateAssetText(const ExcelMediumD
 
     const std::string file = data.path.value_or(data.excelName.value_or("table"));
     bool ok = true;
-    Json items = Json::array();
-    for (size_t i = 0; i < rows->size(); ++i) {
-        const auto& row = (*rows)[i];
-        const size_t source = sourceRows[i];
+    std::string items;
+    for (size_t source : sourceRows) {
         const auto& cells = data.allRowItemList[source];
         // Cells to the right of the last column are data without a home; most likely a shifted
         // row.
@@ -310,13 +309,15 @@ std::optional<std::string> ExcelAssetCreater::CreateAssetText(const ExcelMediumD
         }
         Json values = Json::array();
         for (const Column& col : columns) {
-            const auto& cell = row.at(col.name);
+            const std::optional<std::string> cell =
+                col.index < cells.size() ? std::optional<std::string>(cells[col.index]) : std::nullopt;
             CellContext cx{&file, data.RowNumber(source), int(col.index) + 1, &col.name, &problems};
             if (cell) CheckCell(col.type, *cell, cx);
             ok = ok && cx.ok;
             values.push_back(cx.ok ? CellJson(col.type, cell) : Json(nullptr));
         }
-        items.push_back(std::move(values));
+        // One row per line keeps the asset readable and its diffs small.
+        if (ok) items += (items.empty() ? "\n    " : ",\n    ") + values.dump();
     }
     if (!ok) return std::nullopt;
 
@@ -324,24 +325,12 @@ std::optional<std::string> ExcelAssetCreater::CreateAssetText(const ExcelMediumD
     asset["format"] = ExcelAssetReader::kFormat;
     asset["excelName"] = data.excelName.value_or("");
     asset["className"] = data.className.value_or("");
-    asset["columns"] = std::move(header);
-    asset["items"] = std::move(items);
-    // One row per line keeps the asset readable and its diffs small.
     std::string text = "{\n";
-    bool first = true;
-    for (auto& [key, value] : asset.items()) {
-        if (!first) text += ",\n";
-        first = false;
-        text += "  " + Json(key).dump() + ": ";
-        if (key == "items" || key == "columns") {
-            text += "[";
-            for (size_t i = 0; i < value.size(); ++i) text += (i ? ",\n    " : "\n    ") + value[i].dump();
-            text += value.empty() ? "]" : "\n  ]";
-        } else {
-            text += value.dump();
-        }
-    }
-    text += "\n}\n";
+    for (auto& [key, value] : asset.items()) text += "  " + Json(key).dump() + ": " + value.dump() + ",\n";
+    text += "  \"columns\": [";
+    for (size_t i = 0; i < header.size(); ++i) text += (i ? ",\n    " : "\n    ") + header[i].dump();
+    text += header.empty() ? "]" : "\n  ]";
+    text += ",\n  \"items\": [" + items + (items.empty() ? "]" : "\n  ]") + "\n}\n";
     return text;
 }
 
