@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/log.h"
+#include "fuzz_support.h"
 #include "platform/web/web_text.h"
 #include "services/analytics/af_platform_base.h"
 #include "services/net/network_controller.h"
@@ -18,11 +18,7 @@
 #include "services/sdk/online_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        Debug::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuietLog();
     const std::string body(reinterpret_cast<const char*>(data), size);
 
     // What every body goes through before anyone reads it.

@@ -16,7 +16,7 @@
 #include "data/unity_data.h"
 #include "infra/date_time.h"
 #include "infra/time_utils.h"
-#include "platform/core/log.h"
+#include "fuzz_support.h"
 #include "platform/engine/player_prefs.h"
 #include "services/analytics/sdk_local_data.h"
 
@@ -27,8 +27,8 @@ const char* const kKeys[] = {"lastDay", "RegisterTime", "LastOpenTime", "StepEve
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = [] {
-        Debug::SetStderrEnabled(false);
+    FuzzQuietLog();
+    static const bool ready = [] {
         PlayerPrefs::Open("/nonexistent-folder-for-fuzzing/prefs.sqlite3");  // memory only
         return true;
     }();

@@ -3,8 +3,6 @@
 // must read without any conversion that changes a value; a file it refuses reads as defaults,
 // through the real store, and is moved aside. Never a crash, undefined behaviour, a hang or a
 // leak.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,38 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "fuzz_support.h"
 #include "platform/save/save_file_store.h"
 
 namespace {
-// Memory-backed when the system has it: the target writes a file per input.
-std::filesystem::path ScratchFolder() {
-    std::error_code ec;
-    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                         : std::filesystem::temp_directory_path();
-}
 template <class T>
 void ReadAs(const SaveFileStore::Json& value) {
     if (save_detail::ValueProblem<T>(value)) return;
     (void)value.get<T>();
 }
 
-std::filesystem::path Folder() {
-    static const std::filesystem::path folder = [] {
-        auto p = ScratchFolder() / ("fuzz-save-file-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
+const std::filesystem::path& Folder() {
+    static const std::filesystem::path folder = FuzzScratchFolder("fuzz-save-file");
     return folder;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        Debug::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuietLog();
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     SaveFileStore::Json object;

@@ -11,7 +11,7 @@
 #include "data/excel_asset_reader.h"
 #include "data/parsing/enum_traits.h"
 #include "data/parsing/string_utility.h"
-#include "platform/core/log.h"
+#include "fuzz_support.h"
 #include "tablegen/excel_asset_creater.h"
 #include "tablegen/spreadsheet_reader.h"
 #include "tablegen/table_layout_check.h"
@@ -63,11 +63,7 @@ void EveryCellParser(std::string_view cell) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        Debug::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuietLog();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     // The input's first line as one cell (a cell of a real sheet is short).
