@@ -7,8 +7,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 
-Transform::~Transform() = default;
-
 namespace {
 Affine2D LocalMatrix(Vector3 p, Vector3 euler, Vector3 s) {
     return Affine2D::TRS({p.x, p.y}, euler.z * Mathf::Deg2Rad, {s.x, s.y});
@@ -64,6 +62,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector2 p = worldToLocalMatrix().MultiplyPoint({world.x, world.y});
     return {p.x, p.y, world.z - position().z};
 }
+
+Transform::~Transform() = default;
 
 std::vector<std::unique_ptr<GameObject>>& Transform::Slots() const {
     if (parent_) return parent_->children_;

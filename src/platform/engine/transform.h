@@ -17,7 +17,8 @@
 
 class Transform final : public Component {
 public:
-    // Out of line: the children are owned here, and GameObject is complete only in the .cpp.
+    Transform() = default;
+    // Out of line: destroying the owned children needs the complete GameObject.
     ~Transform() override;
     // Local frame.
     Vector3 localPosition() const { return localPosition_; }
