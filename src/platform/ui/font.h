@@ -75,7 +75,3 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 
-/// Decodes UTF-8 into code points; malformed bytes become U+FFFD.
-std::vector<uint32_t> DecodeUtf8(const std::string& text);
-/// Encodes code points as UTF-8.
-std::string EncodeUtf8(const std::vector<uint32_t>& codepoints);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/core/utf8.h"
 #include "platform/render/draw_list.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -23,7 +24,8 @@ bool IsCjk(uint32_t cp) {
 void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    codepoints_ = DecodeUtf8(text_);
+    const std::u32string decoded = DecodeUtf8(text_);
+    codepoints_.assign(decoded.begin(), decoded.end());
     ++textVersion_;
 }
 

@@ -61,7 +61,8 @@ TEST_F(TextTest, WrapsBetweenWordsAndCutsLongWords) {
 }
 
 TEST_F(TextTest, ChineseTextUsesTheFallbackFaceAndBreaksBetweenCharacters) {
-    if (Font::Default()->files().size() < 2) GTEST_SKIP() << "no CJK font installed";
+    ASSERT_GE(Font::Default()->files().size(), 2u)
+        << "no CJK fallback font found (assets/fonts or Debian's fonts-droid-fallback: scripts/install-deps)";
     Text* one = Make("\xe4\xb8\xad");  // one character
     float w = one->preferredWidth();
     EXPECT_GT(w, 20);
@@ -86,10 +87,13 @@ TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
     EXPECT_GE(t->resolvedFontSize(), 15);
 }
 
-TEST(Utf8, DecodesAndReplacesMalformedBytes) {
-    EXPECT_EQ(DecodeUtf8("a\xc3\xa9\xe4\xb8\xad"), (std::vector<uint32_t>{'a', 0xE9, 0x4E2D}));
-    EXPECT_EQ(DecodeUtf8("a\xff" "b\xe4\xb8"), (std::vector<uint32_t>{'a', 0xFFFD, 'b', 0xFFFD}));
-    EXPECT_EQ(EncodeUtf8({'a', 0xE9, 0x4E2D, 0x1F600}), "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80");
+// Ill-formed text reaches the font as U+FFFD: an overlong '/' is two replacement characters,
+// not a slash, and a surrogate is one per byte.
+TEST_F(TextTest, IllFormedTextIsShownAsReplacementCharacters) {
+    EXPECT_EQ(Make("\xC0\xAF")->length(), 2u);
+    EXPECT_EQ(Make("a\xED\xA0\x80")->length(), 4u);
+    Text* same = Make("\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_FLOAT_EQ(Make("\xC0\xAF")->preferredWidth(), same->preferredWidth());
 }
 
 }  // namespace

@@ -50,7 +50,10 @@ std::vector<Case> ReadIndex(const std::string& path) {
 TEST(ConformanceTest, RendersTheSvgCasesLikeTheReferences) {
     const std::string root = std::string(GAME_SHARED_DIR) + "/conformance";
     const std::vector<Case> cases = ReadIndex(root + "/INDEX.tsv");
-    if (cases.empty()) GTEST_SKIP() << "no conformance cases at " << root;
+    ASSERT_FALSE(cases.empty()) << "no conformance cases in " << root
+                                << "/INDEX.tsv: point the CMake cache variable GAME_SHARED_DIR at the folder "
+                                   "that holds conformance/ (now "
+                                << GAME_SHARED_DIR << ")";
     const char* outDir = std::getenv("GAME_CONFORMANCE_OUT");
     Debug::SetStderrEnabled(false);
     std::map<std::string, std::pair<int, int>> perCategory;  // passed, total
