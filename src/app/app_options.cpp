@@ -65,12 +65,20 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.error = FormatIndexed("--fill is \"hand\" or \"auto\", not \"{0}\"", o.fill);
                 ok = false;
             }
+        } else if (a == "--frame-stats") {
+            ok = value(o.frameStatsPath);
         } else if (a == "--continue") {
             o.drawContinue = true;
+        } else if (a == "--debug") {
+            o.debug = true;
+        } else if (a == "--screens") {
+            ok = value(o.screensDir);
         } else if (a == "--width") {
             ok = number(16384, [&](int v) { o.width = v; });
+            o.sizeGiven = true;
         } else if (a == "--height") {
             ok = number(16384, [&](int v) { o.height = v; });
+            o.sizeGiven = true;
         } else {
             out.error = FormatIndexed("unknown option \"{0}\"", a);
             ok = false;
@@ -84,5 +92,5 @@ std::string AppUsage() {
     return "usage: drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]\n"
            "                [--width W] [--height H] [--demo]\n"
            "                [--autoplay] [--svg ID | --svg-file PATH] [--frames-dir DIR]\n"
-           "                [--fill hand|auto] [--continue]\n";
+           "                [--fill hand|auto] [--continue] [--frame-stats FILE] [--debug] [--screens DIR]\n";
 }

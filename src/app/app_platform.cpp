@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/audio/audio_source.h"
+#include "app/frame_stats.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/engine/application.h"
@@ -25,9 +27,24 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
+// Set when the program's statics are made, before main().
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point ProcessStart() { return g_processStart; }
+
+std::function<void()>& BackHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 // A watch sees every event as SDL queues it, so the engine's pump keeps the queue to itself.
 int QuitOnEscape(void* /*userdata*/, SDL_Event* event) {
-    if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_ESCAPE) Engine::Instance().Quit();
+    if (event->type != SDL_KEYDOWN || event->key.repeat) return 1;
+    SDL_Keycode key = event->key.keysym.sym;
+    if (key != SDLK_ESCAPE && key != SDLK_AC_BACK) return 1;
+    if (BackHandler())
+        BackHandler()();
+    else
+        Engine::Instance().Quit();
     return 1;
 }
 
@@ -38,15 +55,25 @@ bool WriteScreenshot(const std::string& path) {
 
 // Headless frames are exactly 1/60 s apart however fast they run, so a given frame always
 // shows the same picture.
-int RunHeadless(const AppOptions& options) {
+// One frame, timed into `stats` when it is open.
+void RunTimedFrame(FrameStats& stats) {
+    stats.BeginFrame();
+    Engine::Instance().RunFrame();
+    if (!stats.open()) return;
+    const RenderSystem& r = RenderSystem::Instance();
+    stats.EndFrame(r.lastFramePainted(), r.device() ? r.device()->lastRepaintedShare() : 0, FrameStats::GamePhase());
+}
+
+int RunHeadless(const AppOptions& options, FrameStats& stats) {
     ManualClock clock;
     Time::SetClock(&clock);
     Engine::Instance().RestartClock();
     const int frames = options.frames.value_or(kDefaultHeadlessFrames);
     for (int i = 0; i < frames && !Engine::Instance().quitRequested(); ++i) {
         clock.Advance(1.0 / 60.0);
-        Engine::Instance().RunFrame();
+        RunTimedFrame(stats);
     }
+    stats.Close();
     int code = WriteScreenshot(options.screenshotPath) ? 0 : 1;
     Engine::Instance().Reset();  // while the clock still exists
     Time::SetClock(nullptr);
@@ -54,13 +81,17 @@ int RunHeadless(const AppOptions& options) {
 }
 
 // Window frames run on the system clock and sleep out the rest of each frame's budget.
-int RunWindow(const AppOptions& options) {
+int RunWindow(const AppOptions& options, FrameStats& stats) {
     const std::optional<int>& frames = options.frames;
     using Clock = std::chrono::steady_clock;
     Engine::Instance().RestartClock();
     auto next = Clock::now();
     for (int i = 0; !Engine::Instance().quitRequested() && (!frames || i < *frames); ++i) {
-        Engine::Instance().RunFrame();
+        RunTimedFrame(stats);
+        if (i == 0) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ProcessStart()).count();
+            Debug::Log("First frame shown " + std::to_string(ms) + " ms after start");
+        }
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         next += std::chrono::microseconds(1000000 / fps);
         auto now = Clock::now();
@@ -69,12 +100,15 @@ int RunWindow(const AppOptions& options) {
         else
             next = now;  // a slow frame does not make the following ones hurry
     }
+    stats.Close();
     int code = WriteScreenshot(options.screenshotPath) ? 0 : 1;
     Engine::Instance().Reset();
     return code;
 }
 
 }  // namespace
+
+void SetBackHandler(std::function<void()> handler) { BackHandler() = std::move(handler); }
 
 void InstallQuitOnEscape() { SDL_AddEventWatch(QuitOnEscape, nullptr); }
 void UninstallQuitOnEscape() { SDL_DelEventWatch(QuitOnEscape, nullptr); }
@@ -110,14 +144,18 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
         RenderSystem::Instance().SetDevice(std::move(window));
         SdlEventPump::Install();
         InstallQuitOnEscape();
+        // Windowed play has sound (headless runs keep to the dummy driver above).
+        AudioDevice::Open();
     }
 
     SceneManager::LoadScene(firstScene);
+    FrameStats stats;
+    if (!options.frameStatsPath.empty()) stats.Open(options.frameStatsPath);
     int code = 0;
     if (headless) {
-        code = RunHeadless(options);
+        code = RunHeadless(options, stats);
     } else {
-        code = RunWindow(options);
+        code = RunWindow(options, stats);
         UninstallQuitOnEscape();
         SdlEventPump::Uninstall();
     }

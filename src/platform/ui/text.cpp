@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <linebreak.h>
+
 #include "platform/core/math.h"
 #include "platform/core/utf8.h"
 #include "platform/render/draw_list.h"
@@ -13,10 +15,15 @@ namespace {
 
 bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 
-// Scripts written without spaces: a line may break before and after any of their characters.
-bool IsCjk(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FA1F);
+constexpr char kNoBreak = LINEBREAK_NOBREAK;
+
+// Marks that close or end a phrase: a segment cut because it is wider than the line keeps them
+// on the line they follow.
+bool IsClosingMark(uint32_t cp) {
+    static constexpr char32_t kMarks[] = U",.!?:;)]}%\u2019\u201D\u2026\u3001\u3002\u300B\u300D\u300F\u3011\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F";
+    for (char32_t m : kMarks)
+        if (m && cp == uint32_t(m)) return true;
+    return false;
 }
 
 }  // namespace
@@ -26,6 +33,17 @@ void Text::SetText(std::string text) {
     text_ = std::move(text);
     const std::u32string decoded = DecodeUtf8(text_);
     codepoints_.assign(decoded.begin(), decoded.end());
+    // Where lines may break, by the Unicode line breaking rules: breaks_[i] tells whether a
+    // line may end after character i.
+    static const bool ready = [] {
+        init_linebreak();
+        return true;
+    }();
+    (void)ready;
+    breaks_.assign(codepoints_.size(), kNoBreak);
+    if (!codepoints_.empty())
+        set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codepoints_.data()), codepoints_.size(), nullptr,
+                             breaks_.data());
     ++textVersion_;
 }
 
@@ -48,6 +66,7 @@ void Text::LayoutAt(float size, float maxWidthUnits, bool wrap, Layout& out) con
     out.charLine.assign(n, 0);
     out.charX.assign(n, 0);
     out.lineWidths.clear();
+    out.cutWords = false;
     float maxW = out.unitsPerPixel > 0 ? maxWidthUnits / out.unitsPerPixel : 0;
     wrap = wrap && maxW > 0;
 
@@ -58,12 +77,10 @@ void Text::LayoutAt(float size, float maxWidthUnits, bool wrap, Layout& out) con
         ++line;
         x = inkEnd = 0;
     };
-    auto advance = [&](size_t i) {
-        float a = f.GetGlyph(codepoints_[i], out.pixelSize).advance;
-        if (i > 0 && out.charLine[i - 1] == line && !IsSpace(codepoints_[i - 1]) && codepoints_[i - 1] != '\n')
-            a += f.Kerning(codepoints_[i - 1], codepoints_[i], out.pixelSize);
-        return a;
-    };
+    // The shaped pen movement after each character (kerning to the next one included).
+    std::vector<float> shaped;
+    f.Advances(codepoints_.data(), n, out.pixelSize, shaped);
+    auto advance = [&](size_t i) { return shaped[i]; };
 
     size_t i = 0;
     while (i < n) {
@@ -81,34 +98,34 @@ void Text::LayoutAt(float size, float maxWidthUnits, bool wrap, Layout& out) con
             ++i;
             continue;
         }
-        if (IsSpace(cp)) {
-            out.charLine[i] = line;
-            out.charX[i] = x;
-            x += f.GetGlyph(cp == '\t' ? uint32_t(' ') : cp, out.pixelSize).advance * (cp == '\t' ? 4.0f : 1.0f);
-            ++i;
-            continue;
+        // A segment runs to the next place where a line may break (Unicode line breaking):
+        // a word with the spaces after it, one CJK character with any closing punctuation
+        // that must stay on its line, a number with its unit...
+        size_t j = i;
+        while (j < n && codepoints_[j] != '\n' && codepoints_[j] != '\r') {
+            ++j;
+            if (breaks_[j - 1] != kNoBreak) break;
         }
-        // A word: letters up to the next space or line break; a CJK character is a word alone.
-        size_t j = i + 1;
-        if (!IsCjk(cp))
-            while (j < n && !IsSpace(codepoints_[j]) && codepoints_[j] != '\n' && codepoints_[j] != '\r' &&
-                   !IsCjk(codepoints_[j]))
-                ++j;
+        // Its width without the spaces that end it (those may hang past the line's end).
+        size_t inkLast = j;
+        while (inkLast > i && IsSpace(codepoints_[inkLast - 1])) --inkLast;
         float wordWidth = 0;
-        for (size_t k = i; k < j; ++k) {
-            float a = f.GetGlyph(codepoints_[k], out.pixelSize).advance;
-            if (k > i) a += f.Kerning(codepoints_[k - 1], codepoints_[k], out.pixelSize);
-            wordWidth += a;
-        }
-        if (wrap && inkEnd > 0 && x + wordWidth > maxW) newLine();
+        for (size_t k = i; k < inkLast; ++k) wordWidth += advance(k);
+        if (wrap && inkEnd > 0 && inkLast > i && x + wordWidth > maxW) newLine();
         for (size_t k = i; k < j; ++k) {
             out.charLine[k] = line;  // set before advance() so kerning sees the same line
+            uint32_t c = codepoints_[k];
+            if (IsSpace(c)) {
+                out.charX[k] = x;
+                x += c == '\t' ? f.GetGlyph(' ', out.pixelSize).advance * 4.0f : advance(k);
+                continue;
+            }
             float a = advance(k);
-            if (wrap && x > 0 && x + a > maxW && wordWidth > maxW) {
-                // A word wider than the line is cut between characters.
+            if (wrap && x > 0 && x + a > maxW && wordWidth > maxW && !IsClosingMark(c)) {
+                // A segment wider than the line is cut between characters.
+                out.cutWords = true;
                 newLine();
                 out.charLine[k] = line;
-                a = f.GetGlyph(codepoints_[k], out.pixelSize).advance;
             }
             out.charX[k] = x;
             x += a;
@@ -166,7 +183,7 @@ const Text::Layout& Text::CurrentLayout() const {
         for (int s = hi; s >= lo; --s) {
             LayoutAt(float(s), k.width, wrap, layout_);
             bool fitsH = BlockHeightUnits(layout_) <= k.height + 0.01f;
-            bool fitsW = wrap || BlockWidthUnits(layout_) <= k.width + 0.01f;
+            bool fitsW = wrap ? !layout_.cutWords : BlockWidthUnits(layout_) <= k.width + 0.01f;
             if (fitsH && fitsW) {
                 size = float(s);
                 break;
@@ -203,6 +220,13 @@ float Text::preferredHeight() const {
 }
 
 int Text::lineCount() const { return codepoints_.empty() ? 0 : int(CurrentLayout().lineWidths.size()); }
+
+bool Text::cutsWords() const { return !codepoints_.empty() && CurrentLayout().cutWords; }
+
+int Text::LineOf(size_t index) const {
+    const Layout& l = CurrentLayout();
+    return index < l.charLine.size() ? l.charLine[index] : 0;
+}
 
 float Text::lineHeight() const {
     const Layout& l = CurrentLayout();

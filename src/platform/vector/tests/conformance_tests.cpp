@@ -21,7 +21,7 @@
 #include "platform/vector/svg_parser.h"
 
 namespace {
-constexpr double kPassFloor = 0.98;
+constexpr double kPassFloor = 0.99;
 
 Color32 OverWhite(Color32 c) {
     const int a = c.a;
@@ -66,9 +66,7 @@ TEST(ConformanceTest, RendersTheSvgCasesLikeTheReferences) {
         bool ok = false;
         double diffShare = 1;
         if (!ref.empty() && file) {
-            SvgImportOptions opt;
-            opt.sourceName = c.name;
-            opt.strictPathData = false;  // SVG's rule: a path is drawn up to its first error
+            const SvgImportOptions opt = SvgDocumentRenderer::ViewerOptions(c.name);  // svg-render's default
             std::shared_ptr<Texture> img;
             try {
                 VectorScene scene = SvgParser::ImportSVG(file, opt);
