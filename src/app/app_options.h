@@ -6,6 +6,8 @@
 // --frames N      stop after N frames (headless without it: a bounded default)
 // --screenshot F  write the last frame as a PNG file F before exiting
 // --assets DIR    the read-only data folder (pictures, tables, sprites, sounds)
+// --panel NAME    open a services' screen over the game: rating, praise, feedback, games, sdk
+// --realtime      headless frames at the wall clock's pace (for runs that wait on servers)
 // --width/--height  the window or offscreen surface size in pixels (default 540 x 960, a
 //                   phone's portrait shape)
 // --frame-stats F   write a frame-time report (see FrameStats) to F
@@ -39,14 +41,18 @@ struct AppOptions {
     std::string fill = "hand";
     /// Strokes may be drawn on past their end.
     bool drawContinue = false;
-    /// Where to write the frame-time report; empty: none.
-    std::string frameStatsPath;
     /// The Debug run mode instead of Release.
     bool debug = false;
     /// Write the screen gallery into this folder and exit.
     std::string screensDir;
     /// --width or --height was given.
     bool sizeGiven = false;
+    /// A services' screen to open over the game once it is up (see ServicePanelTemplate).
+    std::string panel;
+    /// Headless frames keep the pace of the wall clock (1/60 s each) instead of running flat out.
+    bool realtime = false;
+    /// Where to write the frame-time report; empty: none.
+    std::string frameStatsPath;
 };
 
 struct ParsedOptions {
@@ -56,5 +62,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
+/// The template of a services' screen by its --panel name (rating, praise, feedback, games,
+/// sdk), or null.
+const char* ServicePanelTemplate(const std::string& name);
 /// The usage text printed for --help and after a command-line error.
 std::string AppUsage();

@@ -7,8 +7,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/audio/audio_source.h"
 #include "app/frame_stats.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/engine/application.h"
@@ -69,9 +69,13 @@ int RunHeadless(const AppOptions& options, FrameStats& stats) {
     Time::SetClock(&clock);
     Engine::Instance().RestartClock();
     const int frames = options.frames.value_or(kDefaultHeadlessFrames);
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames && !Engine::Instance().quitRequested(); ++i) {
         clock.Advance(1.0 / 60.0);
         RunTimedFrame(stats);
+        // --realtime: a frame no sooner than its time, so that servers and timeouts see the
+        // seconds the frames stand for.
+        if (options.realtime) std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(i + 1) * 1000000 / 60));
     }
     stats.Close();
     int code = WriteScreenshot(options.screenshotPath) ? 0 : 1;

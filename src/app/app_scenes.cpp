@@ -24,5 +24,6 @@ std::string RegisterAppScenes(const AppOptions& options) {
     game.framesDir = options.framesDir;
     game.screensDir = options.screensDir;
     game.screensTag = std::to_string(options.width) + "x" + std::to_string(options.height);
+    if (const char* panel = ServicePanelTemplate(options.panel)) game.openPanel = panel;
     return RegisterGameScenes(game);
 }

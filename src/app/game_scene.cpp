@@ -6,6 +6,8 @@
 
 #include "app/app_platform.h"
 #include "app/autoplay.h"
+#include "app/service_objects.h"
+#include "services/screens/service_screens.h"
 #include "app/svg_sprite.h"
 #include "completion/completed_panel.h"
 #include "completion/completed_panel_builder.h"
@@ -153,6 +155,9 @@ void BuildBootScene(Scene&) {
     GameObject::DontDestroyOnLoad(levels);
     CreateCheckNetWorkManager();
     BuildToast();
+    // The services that live for the whole process: online configuration, attribution,
+    // cross-promotion.
+    CreateServiceObjects();
     // The loading screen loads the tables and the album index, then opens "Game".
     BuildLoadingPanel();
     if (!g_options.screensDir.empty()) ScreenGallery::Start(g_options.screensDir, g_options.screensTag);
@@ -264,6 +269,9 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     GameObject* completed = completedPanel->gameObject();
     GameObject* albums = BuildAtlasSelectPanel(canvas->transform())->gameObject();
     SettingsPanel::RegisterTemplate();
+    // More games: the cross-promotion panel on demand, at the album list's top left.
+    if (Transform* top = albums->transform()->Find("TopMenu"))
+        ServiceScreens::CreateMatrixOpenButton(top, {{0, 1}, {0, 1}, {0.5f, 0.5f}, {48 + 66, -96 - 66}, {132, 132}});
     gaming->gameObject()->SetActive(false);
     completed->SetActive(false);
     albums->SetActive(false);
@@ -295,6 +303,8 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     control->drawingZone = zone;
     states->gameControl = control;
     play->SetActive(true);
+
+    if (!options.openPanel.empty()) Instantiate(Resources::LoadTemplate(options.openPanel), canvas->transform());
 
     if (options.autoplay) {
         auto* robot = GameObject::Create("Autoplay")->AddComponent<Autoplay>();
@@ -335,6 +345,8 @@ std::string RegisterGameScenes(const GameSceneOptions& options) {
     // The build's switches exist before anything asks for them (the SDK start-up does, before
     // the first scene).
     CreateGameConfig(g_options);
+    ServiceScreens::RegisterTemplates();
+    RegisterServiceScreensInGallery();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, [](Scene&) { BuildGameSceneObjects(g_options); });
     return kBootSceneName;

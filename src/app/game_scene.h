@@ -35,6 +35,8 @@ struct GameSceneOptions {
     /// `screensTag`.
     std::string screensDir;
     std::string screensTag;
+    /// A panel template opened under "UICanvas" once the game scene is built.
+    std::string openPanel;
 };
 
 /// The components of "Game" that the level flow reaches (and its tests drive).

@@ -6,6 +6,7 @@
 #include "game/game_control.h"
 #include "infra/toast.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/l10n/localized_text.h"
@@ -171,6 +172,12 @@ GameObject* BuildDebugPanel(Transform* parent) {
                                           ScreenText::kInterstitial, ButtonKind::Secondary);
     insert->onClick.AddListener([] { AdsController::adsInstance().PlayInsertAd([] {}, "debug"); });
     if (m.close) m.close->onClick.AddListener([panel] { panel->OnClickClose(); });
+    // Left of the title: the SDK test screen (a template of the services' screens), opened over
+    // the game.
+    SYButton* sdk = UIKit::CreateIconButton("SdkTestButton", card, UIPlacement::Centered({-984 * 0.5f + 90, 1180 * 0.5f - 96}, {132, 132}),
+                                            "chip", 96, UIStyle::kSecondary, UIStyle::kInk);
+    GameObject* root = m.root->gameObject();
+    sdk->onClick.AddListener([root] { Instantiate(Resources::LoadTemplate("Panels/SDKDebugPanel"), root->transform()->parent()); });
     m.root->gameObject()->SetActive(false);
     return m.root->gameObject();
 }

@@ -160,7 +160,17 @@ const std::vector<GalleryScreen>& ScreenGallery::Screens() { return List(); }
 const std::vector<std::string>& ScreenGallery::written() { return g_written; }
 const std::vector<std::string>& ScreenGallery::problems() { return g_problems; }
 
+namespace {
+std::vector<std::function<void()>>& ResetSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+}  // namespace
+
+void ScreenGallery::AddResetStep(std::function<void()> step) { ResetSteps().push_back(std::move(step)); }
+
 void ScreenGallery::Reset() {
+    for (const auto& step : ResetSteps()) step();
     if (auto* toasts = GameObject::FindObjectOfType<Toast>()) {
         toasts->isShowing = false;
         if (toasts->canvasGroup) toasts->canvasGroup->alpha = 0;

@@ -29,6 +29,8 @@ public:
     static void RegisterBuiltIns();
     /// Brings the game back to its resting state: every panel closed, the album list shown.
     static void Reset();
+    /// Also run by Reset: closes panels this module does not know of (other modules' screens).
+    static void AddResetStep(std::function<void()> step);
 
     /// Starts the gallery run: a persistent driver that waits for the game to take input, then
     /// shows and photographs every screen into `dir` (names end in `sizeTag`, e.g. "1080x1920")

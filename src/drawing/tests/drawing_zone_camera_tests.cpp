@@ -35,6 +35,8 @@ TEST(DrawingZoneCamera, OnlyTheRectanglesWidthSetsTheZoom) {
 
 TEST(DrawingZoneCamera, EachStrokeIsFramedWithTheOnesBeforeItAndKeepsItsFrame) {
     PlayScene play;
+    // The plain width rule: without the bands the gaming panel reserves over the picture.
+    CameraControl::reservedTop = CameraControl::reservedBottom = 0;
     play.Load(PlayScene::kPlaySvg);
     ASSERT_TRUE(play.RunUntilDrawing());
     const float padding = play.cameraControl->drawingPadding;

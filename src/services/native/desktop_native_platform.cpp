@@ -2,6 +2,8 @@
 
 #include "platform/core/log.h"
 #include "platform/engine/system_info.h"
+#include "services/native/store_links.h"
+#include "services/net/services_settings.h"
 
 std::string DesktopNativePlatform::DeviceManu() { return SystemInfo::DeviceVendor(); }
 std::string DesktopNativePlatform::DeviceBoard() { return SystemInfo::DeviceBoardName(); }
@@ -21,4 +23,9 @@ void DesktopNativePlatform::PlayVibrate(VibrateType type) {
     static const char* const kNames[] = {"Short", "Medium", "Long"};
     int i = int(type);
     Debug::Log(std::string("Vibrate: ") + (i >= 0 && i < 3 ? kNames[i] : "?"));
+}
+
+void DesktopNativePlatform::OpenReview() {
+    std::string address = StoreLinks::MarketDetails(ServicesSettings::Text("app", "packageName"));
+    Debug::Log("store review: " + (address.empty() ? std::string("no store page (the package name setting is unusable)") : address));
 }
