@@ -17,6 +17,12 @@ int main(int argc, char** argv) {
     options.shownRoot = LEVEL_CHECK_SOURCE_ROOT;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << "usage: level-check [--tables DIR] [--pictures DIR] [--root DIR]\n"
+                         "Checks every table and level picture of the game (by default the build's assets) and lists\n"
+                         "each problem as FILE:ROW:COLUMN: error: ...; exit 1 when there is one.\n";
+            return 0;
+        }
         std::string* into = a == "--tables" ? &options.tablesDir
                             : a == "--pictures" ? &options.picturesDir
                             : a == "--skeletons" ? &skeletons
