@@ -17,6 +17,7 @@
 #include "drawing/shape_utils.h"
 #include "platform/core/hex.h"
 #include "platform/core/log.h"
+#include "platform/core/string_format.h"
 #include "platform/core/math.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/sprite.h"
@@ -515,9 +516,16 @@ void DrawingZone::SetHandFillTextureData() {
         Rect sr = s->rect();  // pixels at 100 per world unit
         int w = int(std::floor(sr.width)), h = int(std::floor(sr.height));
         std::shared_ptr<Texture> m = VectorSpriteBuilder::RenderSpriteToTexture(*s, w, h, 1, false);
+        if (!m || m->width() != w || m->height() != h) {
+            // No region mask of the asked size (an empty region, or one larger than a texture
+            // may be): the region has no pixels to rub, rather than reads outside the mask.
+            if (w > 0 && h > 0)
+                Debug::LogError(FormatIndexed("the fill region's {0} × {1} mask could not be made; it counts no pixels", w, h));
+            w = h = 0;
+        }
         Vector3 lp = fillDrawSprite ? fillDrawSprite->transform()->localPosition() : Vector3{};
         Vector2 c = s->bounds().center();
-        const Color32* px = m->data();
+        const Color32* px = m ? m->data() : nullptr;
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
                 if (px[size_t(i) + size_t(j) * size_t(w)].a == 0) continue;

@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << "usage: level-check [--tables DIR] [--pictures DIR] [--skeletons DIR] [--root DIR]\n"
+                         "       level-check FILE.svg...\n"
+                         "Checks every table and level picture of the game (by default the build's assets) and lists\n"
+                         "each problem as FILE:ROW:COLUMN: error: ...; exit 1 when there is one.\n";
+            return 0;
+        }
         if (!a.empty() && a[0] != '-') {
             files.push_back(a);
             continue;

@@ -85,7 +85,9 @@ TEST(Autoplay, AMissingOrBrokenPictureIsReportedAndNothingCrashes) {
 
     RunResult broken = RunGame(std::string("--autoplay --svg-file ") + GAME_TEST_DATA_DIR + "/broken.svg", UserDir("broken"));
     EXPECT_EQ(broken.exitCode, 1) << broken.out;
-    EXPECT_NE(broken.out.find("0.svg"), std::string::npos) << broken.out;  // the parser names the file
+    // The parser names the file as the user gave it, not the name the game gave it.
+    EXPECT_NE(broken.out.find(std::string(GAME_TEST_DATA_DIR) + "/broken.svg:4:3"), std::string::npos) << broken.out;
+    EXPECT_EQ(broken.out.find(" 0.svg"), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("找不到Svg文件:id0"), std::string::npos) << broken.out;
 }
 

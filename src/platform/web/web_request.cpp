@@ -175,8 +175,6 @@ WebResponse Finish(Transfer& t, CURLcode code) {
         return out;
     }
     std::string detail = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
-    long redirects = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
     if (code == CURLE_UNSUPPORTED_PROTOCOL && StartsSecure(t.request.url)) {
         // The server sent us on to an address that is not https: the request goes no further.
         char* target = nullptr;
