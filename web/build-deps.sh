@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Builds the C and C++ libraries the browser build links, with Debian's emscripten, from the
+# Debian source packages (emscripten's own ports would be downloaded from the network; this
+# machine reaches only Debian's and npm's archives). Everything lands under $WEB/sysroot.
+#
+#   web/build-deps.sh BUILD_WEB_DIR
+#
+# A library already built (its stamp file exists) is skipped, so a second run is quick.
+set -euo pipefail
+WEB="$(realpath -m "${1:?usage: web/build-deps.sh BUILD_WEB_DIR}")"
+SRC="$WEB/deps/src"; BLD="$WEB/deps/build"; SYS="$WEB/sysroot"
+mkdir -p "$SRC" "$BLD" "$SYS/include" "$SYS/lib/pkgconfig"
+JOBS="${WEB_JOBS:-$(nproc)}"
+export PKG_CONFIG_LIBDIR="$SYS/lib/pkgconfig"
+unset PKG_CONFIG_PATH
+
+log() { echo "== web deps: $*"; }
+
+# fetch PKG: unpacks the Debian source package PKG into $SRC/PKG (once).
+fetch() {
+  local pkg="$1"
+  [ -d "$SRC/$pkg" ] && return 0
+  local tmp; tmp="$(mktemp -d "$SRC/.fetch.XXXX")"
+  (cd "$tmp" && apt-get source -qq --download-only "$pkg" >/dev/null 2>"$tmp/err" || { cat "$tmp/err" >&2; exit 1; })
+  local orig; orig="$(ls "$tmp"/*.orig.tar.* | head -1)"
+  mkdir -p "$tmp/x" && tar -xf "$orig" -C "$tmp/x"
+  local top; top="$(find "$tmp/x" -mindepth 1 -maxdepth 1 -type d | head -1)"
+  mv "$top" "$SRC/$pkg"
+  rm -rf "$tmp"
+}
+
+# cmake_lib PKG [cmake args...]: configures, builds and installs a CMake project.
+cmake_lib() {
+  local pkg="$1"; shift
+  local stamp="$BLD/$pkg.done"
+  [ -f "$stamp" ] && return 0
+  fetch "$pkg"
+  log "$pkg"
+  emcmake cmake -S "$SRC/$pkg" -B "$BLD/$pkg" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$SYS" -DCMAKE_PREFIX_PATH="$SYS" -DCMAKE_FIND_ROOT_PATH="$SYS" \
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" >"$BLD/$pkg.log" 2>&1 \
+    || { tail -30 "$BLD/$pkg.log" >&2; exit 1; }
+  ninja -C "$BLD/$pkg" -j "$JOBS" install >>"$BLD/$pkg.log" 2>&1 || { tail -30 "$BLD/$pkg.log" >&2; exit 1; }
+  touch "$stamp"
+}
+
+# Header-only libraries come from the machine's Debian packages as they are.
+headers() {
+  local stamp="$BLD/headers.done"
+  [ -f "$stamp" ] && return 0
+  log "header-only libraries"
+  cp -r /usr/include/nlohmann "$SYS/include/"
+  cp -r /usr/include/fast_float "$SYS/include/"
+  cp -r /usr/include/utf8cpp "$SYS/include/" 2>/dev/null || true
+  cp /usr/include/utf8.h "$SYS/include/" 2>/dev/null || true
+  cp -r /usr/include/tweeny "$SYS/include/" 2>/dev/null || true
+  cp /usr/include/tweeny*.h "$SYS/include/" 2>/dev/null || true
+  touch "$stamp"
+}
+
+# plain_lib NAME SRCDIR "CFLAGS" FILES...: compiles C files into $SYS/lib/libNAME.a.
+plain_lib() {
+  local name="$1" dir="$2" flags="$3"; shift 3
+  local out="$BLD/$name"; mkdir -p "$out"
+  local objs=()
+  for f in "$@"; do
+    local o="$out/$(basename "${f%.*}").o"
+    # shellcheck disable=SC2086
+    emcc -O2 $flags -c "$dir/$f" -o "$o"
+    objs+=("$o")
+  done
+  rm -f "$SYS/lib/lib$name.a"
+  emar rcs "$SYS/lib/lib$name.a" "${objs[@]}"
+}
+
+# pc NAME VERSION LIBS [CFLAGS]: a pkg-config file for a library built by hand.
+pc() {
+  cat >"$SYS/lib/pkgconfig/$1.pc" <<PC
+prefix=$SYS
+Name: $1
+Description: $1 for the browser build
+Version: $2
+Libs: -L\${prefix}/lib $3
+Cflags: -I\${prefix}/include ${4:-}
+PC
+}
+
+zlib() {
+  [ -f "$BLD/zlib.done" ] && return 0
+  fetch zlib; log zlib
+  local d="$SRC/zlib"
+  plain_lib z "$d" "-DHAVE_UNISTD_H" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c \
+    gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+  cp "$d/zlib.h" "$d/zconf.h" "$SYS/include/"
+  pc zlib 1.2.13 -lz
+  touch "$BLD/zlib.done"
+}
+
+headers
+zlib
+cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF \
+  -DZLIB_INCLUDE_DIR="$SYS/include" -DZLIB_LIBRARY="$SYS/lib/libz.a"
+cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
