@@ -21,8 +21,10 @@ fetch() {
   local pkg="$1"
   [ -d "$SRC/$pkg" ] && return 0
   local tmp; tmp="$(mktemp -d "$SRC/.fetch.XXXX")"
-  (cd "$tmp" && apt-get source -qq --download-only "$pkg" >/dev/null 2>"$tmp/err" || { cat "$tmp/err" >&2; exit 1; })
-  local orig; orig="$(ls "$tmp"/*.orig.tar.* | head -1)"
+  # Only the upstream tarball is used: a missing Debian patch file on the mirror is no error.
+  (cd "$tmp" && apt-get source -qq --download-only "$pkg" >/dev/null 2>"$tmp/err") || true
+  local orig; orig="$(ls "$tmp"/*.orig.tar.* 2>/dev/null | grep -v '\.orig-' | head -1)"
+  [ -n "$orig" ] || { cat "$tmp/err" >&2; echo "web deps: no source of $pkg" >&2; exit 1; }
   mkdir -p "$tmp/x" && tar -xf "$orig" -C "$tmp/x"
   local top; top="$(find "$tmp/x" -mindepth 1 -maxdepth 1 -type d | head -1)"
   mv "$top" "$SRC/$pkg"
@@ -101,3 +103,51 @@ zlib
 cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF \
   -DZLIB_INCLUDE_DIR="$SYS/include" -DZLIB_LIBRARY="$SYS/lib/libz.a"
 cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+
+# SQLite: the single-file amalgamation is generated from the source tree with the host's
+# compiler and tclsh, then compiled with emcc. No threads and no extension loading in a page.
+sqlite() {
+  [ -f "$BLD/sqlite3.done" ] && return 0
+  fetch sqlite3; log sqlite3
+  local b="$BLD/sqlite3"; mkdir -p "$b"
+  (cd "$b" && [ -f sqlite3.c ] || { "$SRC/sqlite3/configure" --disable-tcl >"$b/log" 2>&1 && make sqlite3.c >>"$b/log" 2>&1; }) \
+    || { tail -30 "$b/log" >&2; exit 1; }
+  plain_lib sqlite3 "$b" "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0" sqlite3.c
+  cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$SYS/include/"
+  pc sqlite3 3.40.1 -lsqlite3
+  touch "$BLD/sqlite3.done"
+}
+
+# The polygon tessellator of the GLU library, alone (the rest of GLU needs desktop OpenGL).
+glutess() {
+  [ -f "$BLD/libglu.done" ] && return 0
+  fetch libglu; log "libglu (tessellator)"
+  local d="$SRC/libglu/src/libtess"
+  plain_lib GLU "$d" "-I$SRC/libglu/include -I$SRC/libglu/src/include -DNDEBUG" dict.c geom.c memalloc.c mesh.c normal.c \
+    priorityq.c render.c sweep.c tess.c tessmono.c
+  mkdir -p "$SYS/include/GL" && cp "$SRC/libglu/include/GL/glu.h" "$SYS/include/GL/"
+  pc glu 9.0.2 -lGLU
+  touch "$BLD/libglu.done"
+}
+
+sqlite
+glutess
+cmake_lib pugixml -DPUGIXML_BUILD_TESTS=OFF
+cmake_lib freetype -DFT_DISABLE_ZLIB=OFF -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+  -DFT_DISABLE_BROTLI=ON -DZLIB_INCLUDE_DIR="$SYS/include" -DZLIB_LIBRARY="$SYS/lib/libz.a"
+cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+cmake_lib libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
+  -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+  -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
+  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+# WAV is built in; OGG Vorbis through the bundled single-file decoder.
+cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+
+# The SDL satellite libraries install no pkg-config file when built static.
+SDLCF='-I${prefix}/include/SDL2 -D_REENTRANT'
+pc SDL2_ttf 2.20.1 "-lSDL2_ttf -lfreetype -lz" "$SDLCF"
+pc SDL2_image 2.6.3 "-lSDL2_image -lpng16 -lz" "$SDLCF"
+pc SDL2_mixer 2.6.2 "-lSDL2_mixer" "$SDLCF"
