@@ -57,6 +57,10 @@ headers() {
   cp /usr/include/utf8.h "$SYS/include/" 2>/dev/null || true
   cp -r /usr/include/tweeny "$SYS/include/" 2>/dev/null || true
   cp /usr/include/tweeny*.h "$SYS/include/" 2>/dev/null || true
+  # Their CMake package files locate the headers relative to themselves.
+  mkdir -p "$SYS/share/cmake" "$SYS/lib/cmake"
+  cp -r /usr/share/cmake/nlohmann_json "$SYS/share/cmake/"
+  cp -r /usr/lib/cmake/FastFloat "$SYS/lib/cmake/"
   touch "$stamp"
 }
 

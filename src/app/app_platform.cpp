@@ -7,6 +7,12 @@
 #include <memory>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/autoplay.h"
+#endif
+
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/engine/application.h"
@@ -74,6 +80,29 @@ int RunWindow(const AppOptions& options) {
     return code;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser owns the loop: it calls one frame per display refresh. When the game
+// quits (the robot's end), the loop stops and the page hears the exit code.
+struct PageLoop {
+    int framesLeft = -1;
+};
+PageLoop g_pageLoop;
+
+void PageFrame() {
+    Engine::Instance().RunFrame();
+    if (g_pageLoop.framesLeft > 0) --g_pageLoop.framesLeft;
+    if (!Engine::Instance().quitRequested() && g_pageLoop.framesLeft != 0) return;
+    emscripten_cancel_main_loop();
+    EM_ASM({ if (Module.onGameQuit) Module.onGameQuit($0); }, Autoplay::result);
+}
+
+void RunInPage(const AppOptions& options) {
+    g_pageLoop.framesLeft = options.frames.value_or(-1);
+    Engine::Instance().RestartClock();
+    emscripten_set_main_loop(PageFrame, 0, 1);  // does not return
+}
+#endif
+
 }  // namespace
 
 void InstallQuitOnEscape() { SDL_AddEventWatch(QuitOnEscape, nullptr); }
@@ -113,6 +142,9 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
     }
 
     SceneManager::LoadScene(firstScene);
+#ifdef __EMSCRIPTEN__
+    if (!headless) RunInPage(options);
+#endif
     int code = 0;
     if (headless) {
         code = RunHeadless(options);
