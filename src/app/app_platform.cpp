@@ -89,7 +89,10 @@ struct PageLoop {
 PageLoop g_pageLoop;
 
 void PageFrame() {
+    double start = emscripten_get_now();
     Engine::Instance().RunFrame();
+    // The page may listen to each frame's work time (the browser test measures them).
+    EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, emscripten_get_now() - start);
     if (g_pageLoop.framesLeft > 0) --g_pageLoop.framesLeft;
     if (!Engine::Instance().quitRequested() && g_pageLoop.framesLeft != 0) return;
     emscripten_cancel_main_loop();
