@@ -109,14 +109,16 @@ cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG
 cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 
 # SQLite: the single-file amalgamation is generated from the source tree with the host's
-# compiler and tclsh, then compiled with emcc. No threads and no extension loading in a page.
+# compiler and tclsh, then compiled with emcc. No threads and no extension loading in a page,
+# and no write-ahead log: it needs shared memory, and the rollback journal keeps the files the
+# page copies to IndexedDB small.
 sqlite() {
   [ -f "$BLD/sqlite3.done" ] && return 0
   fetch sqlite3; log sqlite3
   local b="$BLD/sqlite3"; mkdir -p "$b"
   (cd "$b" && [ -f sqlite3.c ] || { "$SRC/sqlite3/configure" --disable-tcl >"$b/log" 2>&1 && make sqlite3.c >>"$b/log" 2>&1; }) \
     || { tail -30 "$b/log" >&2; exit 1; }
-  plain_lib sqlite3 "$b" "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0" sqlite3.c
+  plain_lib sqlite3 "$b" "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_WAL" sqlite3.c
   cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$SYS/include/"
   pc sqlite3 3.40.1 -lsqlite3
   touch "$BLD/sqlite3.done"

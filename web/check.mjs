@@ -63,6 +63,7 @@ if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
   defaultViewport: { width: 540, height: 960 }, userDataDir: profile, protocolTimeout: 600000,
+  dumpio: !!process.env.WEB_CHECK_VERBOSE,
 });
 
 const storedKeys = () => {
@@ -119,6 +120,8 @@ try {
     intervalMs: { median: pct(gaps, 0.5), p95: pct(gaps, 0.95), p99: pct(gaps, 0.99) },
     overBudget: work.filter((w) => w > 1000 / 60).length,
   };
+  console.log(`     ${frames.length} frames; the page's display interval: median ${report.frames.intervalMs.median.toFixed(1)} ms, ` +
+    `95% within ${report.frames.intervalMs.p95.toFixed(1)} ms (the browser's drawing, outside the game's own work)`);
   check(report.frames.workMs.p95 <= 1000 / 60, `95% of frames take ${report.frames.workMs.p95.toFixed(1)} ms of work (at most 16.7)`);
 
   const shot = path.join(outDir, 'finished.png');
