@@ -13,10 +13,22 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND GAME_WARNINGS -Wno-restrict)
 endif()
 
+set(GAME_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Clang's UBSan "function" check stores a type record in front of every function as an offset
+  # to its RTTI. With functions in sections of their own (-ffunction-sections, the default of the
+  # phone toolchains) clang 14 cannot emit that offset for the split resume/destroy functions of
+  # a coroutine ("Cannot represent a difference across sections"): files with coroutines
+  # (drawing/file_io.cpp, services/net/network_controller.cpp...) stop compiling. Our own build
+  # does not split sections today, but the check is off so that the sanitizer build works with any
+  # toolchain flags; the rest of UBSan stays on.
+  list(APPEND GAME_SANITIZE_FLAGS -fno-sanitize=function)
+endif()
+
 function(game_apply_flags target)
   target_compile_options(${target} PRIVATE ${GAME_WARNINGS})
   if(GAME_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_compile_options(${target} PRIVATE ${GAME_SANITIZE_FLAGS} -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
@@ -35,11 +47,10 @@ function(game_module name)
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
-  target_compile_definitions(${name} PUBLIC
-    GAME_ASSETS_DIR="${GAME_ASSETS_DIR}" GAME_SHARED_DIR="${GAME_SHARED_DIR}")
+  target_compile_definitions(${name} PUBLIC GAME_ASSETS_DIR="${GAME_ASSETS_DIR}")
   game_apply_flags(${name})
   if(GAME_SANITIZE)
-    target_compile_options(${name} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_compile_options(${name} PUBLIC ${GAME_SANITIZE_FLAGS})
     target_link_options(${name} PUBLIC -fsanitize=address,undefined)
   endif()
 endfunction()

@@ -8,6 +8,7 @@
 # A library already built (its stamp file exists) is skipped, so a second run is quick.
 set -euo pipefail
 WEB="$(realpath -m "${1:?usage: web/build-deps.sh BUILD_WEB_DIR}")"
+HERE="$(cd "$(dirname "$0")" && pwd)"
 SRC="$WEB/deps/src"; BLD="$WEB/deps/build"; SYS="$WEB/sysroot"
 mkdir -p "$SRC" "$BLD" "$SYS/include" "$SYS/lib/pkgconfig"
 JOBS="${WEB_JOBS:-$(nproc)}"
@@ -61,6 +62,15 @@ headers() {
   mkdir -p "$SYS/share/cmake" "$SYS/lib/cmake"
   cp -r /usr/share/cmake/nlohmann_json "$SYS/share/cmake/"
   cp -r /usr/lib/cmake/FastFloat "$SYS/lib/cmake/"
+  # utf8cpp's own package file sits in an architecture folder; a plain one says the same.
+  mkdir -p "$SYS/lib/cmake/utf8cpp"
+  cat >"$SYS/lib/cmake/utf8cpp/utf8cppConfig.cmake" <<'CFG'
+if(NOT TARGET utf8cpp)
+  add_library(utf8cpp INTERFACE IMPORTED)
+  set_target_properties(utf8cpp PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include/utf8cpp")
+endif()
+set(utf8cpp_FOUND TRUE)
+CFG
   touch "$stamp"
 }
 
@@ -136,8 +146,20 @@ glutess() {
   touch "$BLD/libglu.done"
 }
 
+# Line breaking: Debian's archive here lacks libunibreak's source, so the page links the
+# game's own compact rules with the same interface (web/compat/unibreak).
+unibreak() {
+  [ -f "$BLD/unibreak.done" ] && [ "$BLD/unibreak.done" -nt "$HERE/compat/unibreak/linebreak.c" ] && return 0
+  log "line breaking (web/compat/unibreak)"
+  plain_lib unibreak "$HERE/compat/unibreak" "" linebreak.c
+  cp "$HERE/compat/unibreak/linebreak.h" "$SYS/include/"
+  pc libunibreak 1.1 -lunibreak
+  touch "$BLD/unibreak.done"
+}
+
 sqlite
 glutess
+unibreak
 cmake_lib pugixml -DPUGIXML_BUILD_TESTS=OFF
 cmake_lib freetype -DFT_DISABLE_ZLIB=OFF -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
   -DFT_DISABLE_BROTLI=ON -DZLIB_INCLUDE_DIR="$SYS/include" -DZLIB_LIBRARY="$SYS/lib/libz.a"

@@ -5,7 +5,8 @@
 #
 #   bench/vector/compare_rsvg.sh [BUILD_DIR] [RUNS]
 #
-# Pictures: ../shared/bench/*.svg and assets/SvgFiles/*.svg at their own size (1080 × 1920).
+# Pictures: BUILD_DIR/bench/pictures/*.svg (else ../shared/bench/*.svg) and assets/SvgFiles/*.svg,
+# at 1080 × 1920.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
@@ -31,7 +32,10 @@ best_ms() {
 }
 
 shopt -s nullglob
-pictures=("$root"/../shared/bench/*.svg "$root"/assets/SvgFiles/*.svg)
+# The benchmark pictures the build writes (the bench_pictures target), else the shared copies.
+bench_pictures=("$build"/bench/pictures/*.svg)
+[ ${#bench_pictures[@]} -gt 0 ] || bench_pictures=("$root"/../shared/bench/*.svg)
+pictures=("${bench_pictures[@]}" "$root"/assets/SvgFiles/*.svg)
 printf '%-16s %8s %12s %14s %7s\n' picture size svg-render rsvg-convert ratio
 total_ours=0
 total_rsvg=0

@@ -9,10 +9,13 @@
 //  BM_RegionMask*              a fill region rendered into a 1000 × 800 mask texture
 //  BM_Fill*                    one region tessellated by each fill route
 //
-// Pictures: ../shared/bench/*.svg and assets/SvgFiles/*.svg.
+// Pictures: the synthetic ones that bench/pictures/make_pictures.py writes into the build tree,
+// and assets/SvgFiles/*.svg. A missing picture stops the program with a message.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,8 +48,14 @@ void UseLevelSettings() {
     DrawingZone::TesselationOptions = kLevelOptions;
 }
 
+[[noreturn]] void MissingData(const std::string& what) {
+    std::fprintf(stderr, "bench_vector: %s\n", what.c_str());
+    std::exit(1);
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) MissingData("cannot read " + path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -199,7 +208,7 @@ BENCHMARK(BM_EvalShape)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 // The largest region of the medium picture as a mask sprite.
 std::shared_ptr<Sprite> RegionSprite() {
     UseLevelSettings();
-    VectorScene scene = SvgParser::ImportSVG(ReadFile(std::string(GAME_SHARED_DIR) + "/bench/medium.svg"));
+    VectorScene scene = SvgParser::ImportSVG(ReadFile(std::string(GAME_BENCH_PICTURES_DIR) + "/medium.svg"));
     ShapeList strokes, fills, os, of, fp;
     ShapeUtils::SeparateStrokeAndFill(scene, strokes, fills, os, of, fp);
     std::shared_ptr<Sprite> best;
@@ -246,7 +255,7 @@ BENCHMARK(BM_RegionMaskSupersampled4x)->Unit(benchmark::kMicrosecond);
 
 // One blob region (a cubic outline of 10 segments) through each fill route.
 std::vector<Vector2> BlobPolygon() {
-    VectorScene scene = SvgParser::ImportSVG(ReadFile(std::string(GAME_SHARED_DIR) + "/bench/medium.svg"));
+    VectorScene scene = SvgParser::ImportSVG(ReadFile(std::string(GAME_BENCH_PICTURES_DIR) + "/medium.svg"));
     const auto& shape = scene.nodeIds.at("fill1")->shapes[0];
     Polyline line;
     CurveFlattener::Flatten(shape->contours[0], kLevelOptions, 1, line);
@@ -281,15 +290,17 @@ BENCHMARK(BM_FillGlu)->Unit(benchmark::kMicrosecond);
 void RegisterPictures() {
     std::vector<std::string> files;
     for (const char* name : {"simple", "medium", "large"})
-        files.push_back(std::string(GAME_SHARED_DIR) + "/bench/" + name + ".svg");
+        files.push_back(std::string(GAME_BENCH_PICTURES_DIR) + "/" + name + ".svg");
     std::error_code ec;
     std::vector<std::string> levels;
     for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_ASSETS_DIR) + "/SvgFiles", ec))
         if (e.path().extension() == ".svg") levels.push_back(e.path().string());
+    if (levels.empty()) MissingData("no level pictures in " + std::string(GAME_ASSETS_DIR) + "/SvgFiles");
     std::sort(levels.begin(), levels.end());
     files.insert(files.end(), levels.begin(), levels.end());
     for (const std::string& f : files) {
-        if (!std::filesystem::exists(f)) continue;
+        if (!std::filesystem::exists(f))
+            MissingData(f + " is missing (the build writes the benchmark pictures: ninja bench_pictures)");
         benchmark::RegisterBenchmark(("BM_BuildPicture/" + std::filesystem::path(f).stem().string()).c_str(),
                                      BM_BuildPicture, f)
             ->Unit(benchmark::kMillisecond);

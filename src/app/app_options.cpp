@@ -65,6 +65,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.error = FormatIndexed("--fill is \"hand\" or \"auto\", not \"{0}\"", o.fill);
                 ok = false;
             }
+        } else if (a == "--frame-stats") {
+            ok = value(o.frameStatsPath);
         } else if (a == "--continue") {
             o.drawContinue = true;
         } else if (a == "--width") {
@@ -84,5 +86,5 @@ std::string AppUsage() {
     return "usage: drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]\n"
            "                [--width W] [--height H] [--demo]\n"
            "                [--autoplay] [--svg ID | --svg-file PATH] [--frames-dir DIR]\n"
-           "                [--fill hand|auto] [--continue]\n";
+           "                [--fill hand|auto] [--continue] [--frame-stats FILE]\n";
 }

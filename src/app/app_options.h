@@ -8,6 +8,7 @@
 // --assets DIR    the read-only data folder (pictures, tables, sprites, sounds)
 // --width/--height  the window or offscreen surface size in pixels (default 540 x 960, a
 //                   phone's portrait shape)
+// --frame-stats F   write a frame-time report (see FrameStats) to F
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct AppOptions {
     std::string fill = "hand";
     /// Strokes may be drawn on past their end.
     bool drawContinue = false;
+    /// Where to write the frame-time report; empty: none.
+    std::string frameStatsPath;
 };
 
 struct ParsedOptions {

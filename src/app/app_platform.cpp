@@ -13,6 +13,7 @@
 #include "app/autoplay.h"
 #endif
 
+#include "app/frame_stats.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/engine/application.h"
@@ -44,15 +45,25 @@ bool WriteScreenshot(const std::string& path) {
 
 // Headless frames are exactly 1/60 s apart however fast they run, so a given frame always
 // shows the same picture.
-int RunHeadless(const AppOptions& options) {
+// One frame, timed into `stats` when it is open.
+void RunTimedFrame(FrameStats& stats) {
+    stats.BeginFrame();
+    Engine::Instance().RunFrame();
+    if (!stats.open()) return;
+    const RenderSystem& r = RenderSystem::Instance();
+    stats.EndFrame(r.lastFramePainted(), r.device() ? r.device()->lastRepaintedShare() : 0, FrameStats::GamePhase());
+}
+
+int RunHeadless(const AppOptions& options, FrameStats& stats) {
     ManualClock clock;
     Time::SetClock(&clock);
     Engine::Instance().RestartClock();
     const int frames = options.frames.value_or(kDefaultHeadlessFrames);
     for (int i = 0; i < frames && !Engine::Instance().quitRequested(); ++i) {
         clock.Advance(1.0 / 60.0);
-        Engine::Instance().RunFrame();
+        RunTimedFrame(stats);
     }
+    stats.Close();
     int code = WriteScreenshot(options.screenshotPath) ? 0 : 1;
     Engine::Instance().Reset();  // while the clock still exists
     Time::SetClock(nullptr);
@@ -60,13 +71,13 @@ int RunHeadless(const AppOptions& options) {
 }
 
 // Window frames run on the system clock and sleep out the rest of each frame's budget.
-int RunWindow(const AppOptions& options) {
+int RunWindow(const AppOptions& options, FrameStats& stats) {
     const std::optional<int>& frames = options.frames;
     using Clock = std::chrono::steady_clock;
     Engine::Instance().RestartClock();
     auto next = Clock::now();
     for (int i = 0; !Engine::Instance().quitRequested() && (!frames || i < *frames); ++i) {
-        Engine::Instance().RunFrame();
+        RunTimedFrame(stats);
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         next += std::chrono::microseconds(1000000 / fps);
         auto now = Clock::now();
@@ -75,6 +86,7 @@ int RunWindow(const AppOptions& options) {
         else
             next = now;  // a slow frame does not make the following ones hurry
     }
+    stats.Close();
     int code = WriteScreenshot(options.screenshotPath) ? 0 : 1;
     Engine::Instance().Reset();
     return code;
@@ -148,11 +160,13 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
 #ifdef __EMSCRIPTEN__
     if (!headless) RunInPage(options);
 #endif
+    FrameStats stats;
+    if (!options.frameStatsPath.empty()) stats.Open(options.frameStatsPath);
     int code = 0;
     if (headless) {
-        code = RunHeadless(options);
+        code = RunHeadless(options, stats);
     } else {
-        code = RunWindow(options);
+        code = RunWindow(options, stats);
         UninstallQuitOnEscape();
         SdlEventPump::Uninstall();
     }

@@ -252,6 +252,7 @@ void Autoplay::Finish() {
     Release();
     finishTimer_ += Time::deltaTime();
     if (finishTimer_ < 1.0f) return;  // let the closing animation settle
+    if (!framesDir.empty() && finishTimer_ < 1.0f + celebrationSeconds) return;  // the frames show all of it
     std::string report;
     bool ok = VerifyColors(report);
     if (!screenshotPath.empty() && !RenderSystem::Instance().Screenshot(screenshotPath)) ok = false;

@@ -24,6 +24,8 @@ public:
     std::string screenshotPath;
     std::string framesDir;
     int frameEvery = 6;
+    /// With frames being saved, how long the robot keeps watching the completion screen.
+    float celebrationSeconds = 10;
     /// Open the picture set in GameConfig at once (as the debug panel does) instead of playing
     /// from the album screen.
     bool loadChosenPicture = false;

@@ -6,6 +6,8 @@
 #include "app/autoplay.h"
 #include "app/level_end_panel.h"
 #include "app/svg_sprite.h"
+#include "completion/completed_panel.h"
+#include "completion/completed_panel_builder.h"
 #include "data/global_data_manager.h"
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
@@ -113,23 +115,6 @@ AudioSource* AddSource(GameObject* g, const char* clip) {
 }
 
 // ---- boot --------------------------------------------------------------------------------
-
-void CreateGameConfig() {
-    GameObject* config = GameObject::Create("GameConfig");
-    config->SetActive(false);
-    auto* gc = config->AddComponent<GameConfig>();
-    gc->runMode = g_options.runMode;
-    gc->fillType = g_options.fillType;
-    gc->drawContinue = g_options.drawContinue;
-    gc->colorTip = g_options.colorTip;
-    gc->testDrawSpeed = g_options.testDrawSpeed;
-    if (g_options.svgId) {
-        gc->lockSvgSwitch = true;
-        gc->svgFileId = *g_options.svgId;
-    }
-    config->SetActive(true);
-    GameObject::DontDestroyOnLoad(config);
-}
 
 void BuildBootScene(Scene&) {
 
@@ -279,7 +264,28 @@ GamingPanel* BuildGamingPanel(Transform* canvas) {
     return panel;
 }
 
-void BuildGameScene(Scene&) {
+}  // namespace
+
+GameConfig* CreateGameConfig(const GameSceneOptions& options) {
+    GameObject* config = GameObject::Create("GameConfig");
+    config->SetActive(false);
+    auto* gc = config->AddComponent<GameConfig>();
+    gc->runMode = options.runMode;
+    gc->fillType = options.fillType;
+    gc->drawContinue = options.drawContinue;
+    gc->colorTip = options.colorTip;
+    gc->testDrawSpeed = options.testDrawSpeed;
+    if (options.svgId) {
+        gc->lockSvgSwitch = true;
+        gc->svgFileId = *options.svgId;
+    }
+    config->SetActive(true);
+    GameObject::DontDestroyOnLoad(config);
+    return gc;
+}
+
+GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
+    GameSceneParts parts;
     RegisterTemplates();
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -288,7 +294,8 @@ void BuildGameScene(Scene&) {
     camera->backgroundColor = kPaper;
     camera->orthographicSize = 11;
     cameraObject->transform()->SetLocalPosition({0, 0.5f, -10});
-    cameraObject->AddComponent<CameraControl>();
+    parts.camera = camera;
+    parts.cameraControl = cameraObject->AddComponent<CameraControl>();
 
     GameObject* poolsObject = GameObject::Create("PoolManager");
     poolsObject->SetActive(false);
@@ -299,50 +306,53 @@ void BuildGameScene(Scene&) {
     AddPool(poolsObject->transform(), PoolItemType::画线终点特效, "Prefabs/EndMarker", 2);
     poolsObject->SetActive(true);
 
-    DrawingZone* zone = BuildDrawingZone();
+    DrawingZone* zone = parts.zone = BuildDrawingZone();
 
     // UI first: the panel switcher must exist when the state manager wires the touch surface.
     Canvas* canvas = UIBuilder::CreateCanvas("UICanvas");
     GameObject* uiObject = canvas->gameObject();
-    GamingPanel* gaming = BuildGamingPanel(canvas->transform());
-    GameObject* completed = BuildLevelEndPanel(canvas->transform());
+    GamingPanel* gaming = parts.panel = BuildGamingPanel(canvas->transform());
+    parts.textEffect = gaming->textEffect;
+    CompletedPanel* completedPanel = CompletedPanelBuilder::Build(canvas->transform());
+    GameObject* completed = completedPanel->gameObject();
     GameObject* albums = BuildAlbumListPanel(canvas->transform());
     gaming->gameObject()->SetActive(false);
     completed->SetActive(false);
     albums->SetActive(false);
     GameObject* managers = GameObject::Create("UIManager", uiObject->transform());
     managers->SetActive(false);
-    auto* ui = managers->AddComponent<UIManager>();
+    auto* ui = parts.ui = managers->AddComponent<UIManager>();
     ui->gamingPanel = gaming;
     ui->completedPanel = completed;
     ui->atlasSelectPanel = albums;
+    ui->onCompletedPanelShown = [completedPanel] { completedPanel->Show(); };
     managers->SetActive(true);
 
     GameObject* play = GameObject::Create("GameStateManager");
     play->SetActive(false);
-    auto* states = play->AddComponent<GameStateManager>();
-    BuildPencil(zone);
-    auto* control = play->AddComponent<GameControl>();
+    auto* states = parts.states = play->AddComponent<GameStateManager>();
+    parts.pencil = BuildPencil(zone);
+    auto* control = parts.control = play->AddComponent<GameControl>();
     control->drawingZone = zone;
     states->gameControl = control;
     play->SetActive(true);
 
-    if (g_options.autoplay) {
+    if (options.autoplay) {
         auto* robot = GameObject::Create("Autoplay")->AddComponent<Autoplay>();
-        robot->screenshotPath = g_options.screenshotPath;
-        robot->framesDir = g_options.framesDir;
-        robot->loadChosenPicture = g_options.svgId.has_value();
-        robot->paintEveryFrame = !g_options.headless;
+        robot->screenshotPath = options.screenshotPath;
+        robot->framesDir = options.framesDir;
+        robot->loadChosenPicture = options.svgId.has_value();
+        robot->paintEveryFrame = !options.headless;
     }
+    return parts;
 }
-}  // namespace
 
 std::string RegisterGameScenes(const GameSceneOptions& options) {
     g_options = options;
     // The build's switches exist before anything asks for them (the SDK start-up does, before
     // the first scene).
-    CreateGameConfig();
+    CreateGameConfig(g_options);
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
-    SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
+    SceneManager::RegisterScene(kGameSceneName, [](Scene&) { BuildGameSceneObjects(g_options); });
     return kBootSceneName;
 }

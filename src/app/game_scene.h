@@ -8,6 +8,16 @@
 
 #include "shell/game_config.h"
 
+class Camera;
+class CameraControl;
+class DrawingZone;
+class GameControl;
+class GameStateManager;
+class GamingPanel;
+class Pencil;
+class TextEffect;
+class UIManager;
+
 struct GameSceneOptions {
     RunMode runMode = RunMode::Debug;
     FillType fillType = FillType::手动涂色;
@@ -23,8 +33,29 @@ struct GameSceneOptions {
     std::string framesDir;
 };
 
+/// The components of "Game" that the level flow reaches (and its tests drive).
+struct GameSceneParts {
+    Camera* camera = nullptr;
+    CameraControl* cameraControl = nullptr;
+    DrawingZone* zone = nullptr;
+    GamingPanel* panel = nullptr;
+    TextEffect* textEffect = nullptr;
+    UIManager* ui = nullptr;
+    GameStateManager* states = nullptr;
+    GameControl* control = nullptr;
+    Pencil* pencil = nullptr;
+};
+
 inline constexpr const char* kBootSceneName = "Boot";
 inline constexpr const char* kGameSceneName = "Game";
 
 /// Registers "Boot" and "Game" and the templates they use; returns the scene to start with.
 std::string RegisterGameScenes(const GameSceneOptions& options);
+
+/// The build's switches from `options`: a GameConfig kept across scene loads.
+GameConfig* CreateGameConfig(const GameSceneOptions& options);
+
+/// Builds every object of "Game" into the active scene: what loading "Game" runs, and what the
+/// tests of play build, so that they play the scene the game assembles. The components wake as
+/// they are built; they start on the next frame.
+GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options);

@@ -105,16 +105,7 @@ Color UtilityTool::HexToColor(std::string_view hex, uint8_t aplha) {
     return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
 }
 
-std::string UtilityTool::ColorToHex(Color color) {
-    Color32 c = color;
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (uint8_t v : {c.r, c.g, c.b, c.a}) {
-        out += kHex[v >> 4];
-        out += kHex[v & 15];
-    }
-    return out;
-}
+std::string UtilityTool::ColorToHex(Color color) { return HexRGBA(Color32(color)); }
 
 Tween UtilityTool::RepeatInterval(bool isTrigger, int repeatCount, float intervalTime, Action repeatAction,
                                   Action endAction) {

@@ -2,11 +2,20 @@
 
 #include "data/local_data_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/uikit/ui_feedback.h"
 
-void SoundManager::Awake() { instance = this; }
+void SoundManager::Awake() {
+    instance = this;
+    // Every button press and switch change of the interface sounds the click.
+    UIFeedback::SetClickHandler([] {
+        if (instance) instance->PlayEffect(SoundEffectType::点击);
+    });
+}
 
 void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    UIFeedback::SetClickHandler(nullptr);
 }
 
 bool SoundManager::SettingOn(const std::string& key) {

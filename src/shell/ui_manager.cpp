@@ -1,6 +1,7 @@
 #include "shell/ui_manager.h"
 
 #include "platform/engine/game_object.h"
+#include "services/rating/game_controll_load_manager.h"
 
 void UIManager::ShowGamingPanel() {
     if (gamingPanel && showGamingPanel) showGamingPanel(gamingPanel, true);
@@ -13,6 +14,9 @@ void UIManager::HideGamingPanel() {
 void UIManager::ShowCompletedPanel() {
     HideGamingPanel();
     if (completedPanel) completedPanel->SetActive(true);
+    if (onCompletedPanelShown) onCompletedPanelShown();
+    // Asked after the panel has moved the album on.
+    GameControllLoadManager::Instance()->OpenGoodRatePanel();
 }
 
 void UIManager::HideCompletedPanel() {

@@ -24,6 +24,10 @@ public:
     GamingPanel* gamingPanel = nullptr;
     GameObject* completedPanel = nullptr;
     GameObject* atlasSelectPanel = nullptr;
+    /// Runs the completion panel's celebration once it is active (installed by whoever builds
+    /// that panel). Only the flow of a finished level calls ShowCompletedPanel, so this is where
+    /// the album moves on, never when the panel is built or enabled.
+    std::function<void()> onCompletedPanelShown;
 
     // The gaming panel and the level in play belong to the game, which sits above the shell: it
     // installs how the switcher reaches them (InstallPlayLinks in game/). Unset, those steps are

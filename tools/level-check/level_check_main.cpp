@@ -1,9 +1,9 @@
 // The level checker: checks the tables and level pictures of the game and lists every problem.
 //
-//   level-check [--tables DIR] [--pictures DIR] [--root DIR]
+//   level-check [--tables DIR] [--pictures DIR] [--skeletons DIR] [--root DIR]
 //
-// Defaults: the tables and SvgFiles folders of the build's assets, paths shown relative to the
-// repository. Exit code 1 when there is a problem, 2 for a bad command line.
+// Defaults: the tables, SvgFiles and SpineAnis folders of the build's assets, paths shown
+// relative to the repository; with other tables or pictures, skeletons only when given. Exit code 1 when there is a problem, 2 for a bad command line.
 #include <iostream>
 #include <string>
 
@@ -13,19 +13,24 @@ int main(int argc, char** argv) {
     LevelCheckOptions options;
     options.tablesDir = std::string(GAME_ASSETS_DIR) + "/tables";
     options.picturesDir = std::string(GAME_ASSETS_DIR) + "/SvgFiles";
+    std::string skeletons;
     options.shownRoot = LEVEL_CHECK_SOURCE_ROOT;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string* into = a == "--tables" ? &options.tablesDir
                             : a == "--pictures" ? &options.picturesDir
+                            : a == "--skeletons" ? &skeletons
                             : a == "--root"     ? &options.shownRoot
                                                 : nullptr;
         if (!into || i + 1 >= argc) {
-            std::cerr << "usage: level-check [--tables DIR] [--pictures DIR] [--root DIR]\n";
+            std::cerr << "usage: level-check [--tables DIR] [--pictures DIR] [--skeletons DIR] [--root DIR]\n";
             return 2;
         }
         *into = argv[++i];
     }
+    const bool shipped = options.tablesDir == std::string(GAME_ASSETS_DIR) + "/tables" &&
+                         options.picturesDir == std::string(GAME_ASSETS_DIR) + "/SvgFiles";
+    options.skeletonsDir = !skeletons.empty() ? skeletons : shipped ? std::string(GAME_ASSETS_DIR) + "/SpineAnis" : "";
     LevelCheckReport report = LevelChecker::Run(options);
     for (const TableProblem& p : report.problems) std::cerr << p.ToString() << "\n";
     std::cout << "level-check: " << report.tables << " table(s), " << report.rows << " row(s), " << report.pictures

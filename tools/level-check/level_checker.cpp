@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "data/parsing/string_utility.h"
 #include "level-check/picture_check.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "tablegen/excel_asset_creater.h"
 #include "tablegen/spreadsheet_reader.h"
 #include "tablegen/table_layout_check.h"
@@ -337,12 +340,35 @@ private:
                 Problem(*spine, i, "fill_slots",
                         std::to_string(slotGroups) + " slot group(s) for the " + std::to_string(picture->regions) +
                             " region(s) of picture " + std::to_string(id) + "; give one group per region, in fill order");
+            if (slotGroups && !opt_.skeletonsDir.empty()) CheckSkeletonSlots(*spine, i, id, slots);
             auto colours = ParseColourGroups(*spine, i, "fill_colors", true);
             if (colours && slotGroups && *colours != slotGroups)
                 Problem(*spine, i, "fill_colors",
                         std::to_string(*colours) + " default colour(s) for " + std::to_string(slotGroups) +
                             " slot group(s); give one colour per group");
         }
+    }
+
+    // The skeleton of a picture's sketch has every slot its row colours.
+    void CheckSkeletonSlots(const Sheet& spine, size_t i, int id, const std::string& slots) {
+        const fs::path path = fs::path(opt_.skeletonsDir) / (std::to_string(id) + ".json");
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            Problem(spine, i, "id", "the skeleton " + Shown(path) + " does not exist");
+            return;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto data = SkeletonData::Parse(text.str(), &error);
+        if (!data) {
+            Problem(spine, i, "id", "the skeleton " + Shown(path) + " is malformed: " + error);
+            return;
+        }
+        for (auto group : StringUtility::Split(slots, ";"))
+            for (auto name : StringUtility::Split(group, "&"))
+                if (data->FindSlot(std::string(name)) < 0)
+                    Problem(spine, i, "fill_slots", "slot \"" + std::string(name) + "\" is not in the skeleton " + Shown(path));
     }
 
     void CheckTerms() {

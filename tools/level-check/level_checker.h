@@ -14,6 +14,9 @@ struct LevelCheckOptions {
     std::string picturesDir;  // <svg id>.svg
     /// Paths in messages are shown relative to this folder (the repository), when set.
     std::string shownRoot;
+    /// The completion skeletons (<svg id>.json); when set, every slot the spine table names
+    /// must be in its picture's skeleton.
+    std::string skeletonsDir;
 };
 
 struct LevelCheckReport {

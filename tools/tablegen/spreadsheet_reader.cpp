@@ -6,43 +6,14 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/utf8.h"
+
 namespace {
 
 struct Record {
     int row = 0;  // line where the record starts
     std::vector<std::string> cells;
 };
-
-bool IsValidUtf8(std::string_view s, size_t& badAt) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        size_t extra = 0;
-        if (b < 0x80)
-            extra = 0;
-        else if (b >= 0xC2 && b <= 0xDF)
-            extra = 1;
-        else if ((b & 0xF0) == 0xE0)
-            extra = 2;
-        else if (b >= 0xF0 && b <= 0xF4)
-            extra = 3;
-        else {
-            badAt = i;
-            return false;
-        }
-        if (i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
-            badAt = i;
-            return false;
-        }
-        for (size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                badAt = i;
-                return false;
-            }
-        }
-        i += extra + 1;
-    }
-    return true;
-}
 
 // Splits tab-separated text into records. Quoted cells may hold tabs, line breaks and "".
 std::vector<Record> ParseRecords(std::string_view text, const std::string& file, TableProblems& problems) {
@@ -127,8 +98,7 @@ ExcelMediumData SpreadsheetReader::ReadText(std::string_view text, const std::st
     };
 
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    size_t badAt = 0;
-    if (!IsValidUtf8(text, badAt)) {
+    if (const size_t badAt = FindInvalidUtf8(text); badAt != std::string_view::npos) {
         int row = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(badAt), '\n'));
         return fail(row, 0, "the file is not UTF-8 text; save the spreadsheet as UTF-8 tab-separated text");
     }

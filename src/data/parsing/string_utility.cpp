@@ -32,67 +32,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 // ---- UTF-8 ---------------------------------------------------------------------------------
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one code point at `i` and advances `i`; malformed bytes become U+FFFD one by one.
-char32_t DecodeAt(std::string_view s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + size_t(extra) >= s.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += size_t(extra) + 1;
-    return cp;
-}
-
-std::u32string Decode(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) out.push_back(DecodeAt(s, i));
-    return out;
-}
-
-void Append(std::string& out, char32_t c) { AppendUtf8CodePoint(out, c); }
-
-std::string Encode(std::u32string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s) Append(out, c);
-    return out;
-}
+// Text goes through the codec of platform/core: ill-formed input reads as U+FFFD.
 
 size_t Utf16Units(char32_t c) { return c > 0xFFFF ? 2 : 1; }
 
@@ -422,7 +362,7 @@ std::string StringUtility::AddColor(std::string_view str1, std::string_view str2
 
 std::string StringUtility::AbbrevStringWithinLength(std::string_view targetStr, int targetLength,
                                                     std::string_view abbrevPostfix) {
-    std::u32string chars = Decode(targetStr);
+    std::u32string chars = DecodeUtf8(targetStr);
     if (targetLength < 1 || targetStr.empty() || size_t(targetLength) >= 2 * Utf16Length(chars))
         return std::string(targetStr);
     long long width = 0;
@@ -430,7 +370,7 @@ std::string StringUtility::AbbrevStringWithinLength(std::string_view targetStr, 
         char32_t c = chars[i];
         // A character above U+FFFF is two UTF-16 units of width 1 each; a cut never splits it.
         width += (c >= 0x4E00 && c <= 0x9FBB) ? 2 : static_cast<long long>(Utf16Units(c));
-        if (width > targetLength) return Encode(std::u32string_view(chars).substr(0, i)) + std::string(abbrevPostfix);
+        if (width > targetLength) return EncodeUtf8(std::u32string_view(chars).substr(0, i)) + std::string(abbrevPostfix);
     }
     return std::string(targetStr);
 }
@@ -444,18 +384,18 @@ std::string StringUtility::GetRandomString(int length) {
 }
 
 std::string StringUtility::ToDBC(std::string_view input) {
-    std::u32string chars = Decode(input);
+    std::u32string chars = DecodeUtf8(input);
     for (char32_t& c : chars) {
         if (c == 0x3000)
             c = U' ';
         else if (c >= 0xFF01 && c <= 0xFF5E)
             c -= 0xFEE0;
     }
-    return Encode(chars);
+    return EncodeUtf8(chars);
 }
 
 int StringUtility::Asc(std::string_view character) {
-    std::u32string chars = Decode(character);
+    std::u32string chars = DecodeUtf8(character);
     if (Utf16Length(chars) != 1) {
         Debug::LogError("Character is not valid.");
         return -1;
@@ -474,28 +414,26 @@ std::string StringUtility::Chr(int asciiCode) {
 std::string StringUtility::FilterEmoji(std::string_view str) {
     std::string out;
     out.reserve(str.size());
-    for (size_t i = 0; i < str.size();) {
-        char32_t c = DecodeAt(str, i);
-        if (!IsFilteredCodePoint(c)) Append(out, c);
-    }
+    for (char32_t c : DecodeUtf8(str))
+        if (!IsFilteredCodePoint(c)) AppendUtf8(out, c);
     return out;
 }
 
 bool StringUtility::IsFilterEmoji(std::string_view str) {
-    for (size_t i = 0; i < str.size();)
-        if (IsFilteredCodePoint(DecodeAt(str, i))) return true;
+    for (char32_t c : DecodeUtf8(str))
+        if (IsFilteredCodePoint(c)) return true;
     return false;
 }
 
 std::tuple<std::string, std::string, std::string> StringUtility::Get3Segment(std::string_view str,
                                                                             std::string_view prefix) {
-    std::u32string chars = Decode(str);
+    std::u32string chars = DecodeUtf8(str);
     // Skip as many UTF-16 units as the prefix has.
-    size_t skipUnits = Utf16Length(Decode(prefix));
+    size_t skipUnits = Utf16Length(DecodeUtf8(prefix));
     size_t begin = 0;
     for (size_t units = 0; begin < chars.size() && units < skipUnits; ++begin) units += Utf16Units(chars[begin]);
     size_t digitsFrom = chars.size();
     while (digitsFrom > begin && chars[digitsFrom - 1] >= U'0' && chars[digitsFrom - 1] <= U'9') --digitsFrom;
     std::u32string_view view(chars);
-    return {std::string(prefix), Encode(view.substr(begin, digitsFrom - begin)), Encode(view.substr(digitsFrom))};
+    return {std::string(prefix), EncodeUtf8(view.substr(begin, digitsFrom - begin)), EncodeUtf8(view.substr(digitsFrom))};
 }

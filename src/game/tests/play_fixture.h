@@ -1,9 +1,9 @@
 #pragma once
-// A game scene small enough for tests and benchmarks: the camera, the pools, the drawing zone
-// with its sprite groups, a gaming panel with plain objects for its guides and buttons, the
-// panel switcher, the state manager, the level controller and the pencil, built the way the app
-// builds the real scene but without pictures for the pencil or the markers. A level picture is
-// given as SVG text; it is written to a file of its own and read through the normal level load.
+// The game scene for tests and benchmarks, built by the game's own scene builder
+// (BuildGameSceneObjects): the camera, the pools, the drawing zone, the gaming panel and the
+// other panels, the panel switcher, the state manager, the level controller and the pencil. A
+// level picture is given as SVG text; it is written to a file of its own and read through the
+// normal level load.
 //
 //   PlayScene play;                                   // fresh engine on a manual clock
 //   play.Load(PlayScene::kPlaySvg);                   // parse, build sprites, stage 0
@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "app/game_scene.h"
 #include "drawing/camera_control.h"
 #include "drawing/drawing_zone.h"
 #include "drawing/file_io.h"
@@ -180,131 +181,27 @@ public:
     Pencil* pencil = nullptr;
 
 private:
-    static GameObject* Child(const std::string& name, Transform* parent) { return GameObject::Create(name, parent); }
-
-    static GameObject* BuildMarker(Transform* parent, PoolItemType type) {
-        GameObject* g = GameObject::Create("Marker", parent);
-        g->SetActive(false);
-        g->AddComponent<PointEffect>()->type = type;
-        return g;
-    }
-
-    static void AddPool(Transform* parent, PoolItemType type, const char* prefab, int preload) {
-        GameObject* g = Child(prefab, parent);
-        auto* pool = g->AddComponent<Pool>();
-        pool->itemType = type;
-        pool->prefab = Resources::LoadTemplate(prefab);
-        pool->preLoadCount = preload;
-        pool->maxCount = preload;
-    }
-
-    // A plain grey tile: every painted pixel differs from it.
-    static std::shared_ptr<Sprite> GreyTile() {
-        auto tex = std::make_shared<Texture>(8, 8);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, Color32(200, 200, 204, 255));
-        tex->Apply();
-        return Sprite::Create(tex, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 100);
-    }
-
+    // The scene the game builds, with this fixture's switches.
     void Build() {
-        GameObject* configObject = GameObject::Create("GameConfig");
-        configObject->SetActive(false);
-        GameConfig* config = configObject->AddComponent<GameConfig>();
-        config->runMode = settings_.runMode;
-        config->fillType = settings_.fillType;
-        config->drawContinue = settings_.drawContinue;
-        config->testDrawSpeed = settings_.testDrawSpeed;
-        config->lockSvgSwitch = true;
-        config->svgFileId = settings_.svgId;
-        config->colorTip = false;
-        configObject->SetActive(true);
-
-        Resources::RegisterTemplate("Prefabs/ShapeItem", [](Transform* p) {
-            GameObject* g = GameObject::Create("ShapeItem", p);
-            g->AddComponent<SpriteRenderer>();
-            return g;
-        });
-        Resources::RegisterTemplate("Prefabs/StartMarker",
-                                    [](Transform* p) { return BuildMarker(p, PoolItemType::画线起点特效); });
-        Resources::RegisterTemplate("Prefabs/EndMarker",
-                                    [](Transform* p) { return BuildMarker(p, PoolItemType::画线终点特效); });
-
-        GameObject* cameraObject = GameObject::Create("Main Camera");
-        cameraObject->tag = "MainCamera";
-        camera = cameraObject->AddComponent<Camera>();
-        camera->orthographicSize = 11;
-        cameraObject->transform()->SetLocalPosition({0, 0.5f, -10});
-        cameraControl = cameraObject->AddComponent<CameraControl>();
-
-        GameObject* pools = GameObject::Create("PoolManager");
-        pools->SetActive(false);
-        pools->AddComponent<PoolManager>();
-        AddPool(pools->transform(), PoolItemType::普通形状, "Prefabs/ShapeItem", 16);
-        AddPool(pools->transform(), PoolItemType::多余形状, "Prefabs/ShapeItem", 2);
-        AddPool(pools->transform(), PoolItemType::画线起点特效, "Prefabs/StartMarker", 2);
-        AddPool(pools->transform(), PoolItemType::画线终点特效, "Prefabs/EndMarker", 2);
-        pools->SetActive(true);
-
-        GameObject* zoneObject = GameObject::Create("DrawingZone");
-        zoneObject->SetActive(false);
-        zone = zoneObject->AddComponent<DrawingZone>();
+        GameSceneOptions options;
+        options.runMode = settings_.runMode;
+        options.fillType = settings_.fillType;
+        options.drawContinue = settings_.drawContinue;
+        options.testDrawSpeed = settings_.testDrawSpeed;
+        options.colorTip = false;
+        options.svgId = settings_.svgId;
+        options.headless = true;
+        CreateGameConfig(options);
+        GameSceneParts parts = BuildGameSceneObjects(options);
+        camera = parts.camera;
+        cameraControl = parts.cameraControl;
+        zone = parts.zone;
+        panel = parts.panel;
+        textEffect = parts.textEffect;
+        ui = parts.ui;
+        states = parts.states;
+        control = parts.control;
+        pencil = parts.pencil;
         zone->fillStrokeWidth = settings_.fillStrokeWidth;
-        Transform* shapes = Child("Shapes", zoneObject->transform())->transform();  // the first child
-        zone->shapesParentObject = shapes;
-        zone->drawFillShapesParentObject = Child("DrawFills", shapes)->transform();
-        zone->previewStrokeShapesParentObject = Child("PreviewStrokes", shapes)->transform();
-        zone->otherFillShapesParentObject = Child("OtherFills", shapes)->transform();
-        zone->drawStrokeShapesParentObject = Child("DrawStrokes", shapes)->transform();
-        zone->otherStrokeShapesParentObject = Child("OtherStrokes", shapes)->transform();
-        zone->fillDrawMask = Child("FillMask", shapes)->AddComponent<SpriteMask>();
-        zone->fillDrawSprite = Child("FillDraw", zoneObject->transform())->AddComponent<SpriteRenderer>();
-        zone->fillDrawEffect = Child("FillEffect", zoneObject->transform())->AddComponent<SpriteRenderer>();
-        zone->fillDrawEffect->sprite = GreyTile();
-        zone->fillDrawEffect->SetEnabled(false);
-        zoneObject->SetActive(true);
-
-        // The panel: plain objects stand for its guides and buttons; five colour slots, each
-        // with the "Button" and "Tip" children the panel looks for.
-        GameObject* panelObject = GameObject::Create("GamingPanel");
-        panel = panelObject->AddComponent<GamingPanel>();
-        panel->touchControl = Child("TouchControl", panelObject->transform())->AddComponent<TouchControl>();
-        panel->tapToStart = Child("TapToStart", panelObject->transform());
-        panel->slideToStart = Child("SlideToStart", panelObject->transform());
-        panel->slideToStart->SetActive(false);
-        panel->selectColorRoot = Child("SelectColorRoot", panelObject->transform());
-        for (int i = 0; i < 5; ++i) {
-            GameObject* slot = Child("Color" + std::to_string(i), panel->selectColorRoot->transform());
-            Child("Button", slot->transform());
-            Child("Tip", slot->transform())->SetActive(false);
-        }
-        panel->selectColorRoot->SetActive(false);
-        panel->nextFillButton = Child("NextFillButton", panelObject->transform());
-        panel->nextFillButton->SetActive(false);
-        textEffect = Child("TextEffect", panelObject->transform())->AddComponent<TextEffect>();
-        panel->textEffect = textEffect;
-
-        GameObject* uiObject = GameObject::Create("UIManager");
-        uiObject->SetActive(false);
-        ui = uiObject->AddComponent<UIManager>();
-        ui->gamingPanel = panel;
-        uiObject->SetActive(true);
-
-        GameObject* play = GameObject::Create("GameStateManager");
-        play->SetActive(false);
-        states = play->AddComponent<GameStateManager>();
-        GameObject* pencilObject = GameObject::Create("Pencil", zone->transform());
-        pencilObject->SetActive(false);
-        pencilObject->transform()->SetLocalPosition({9.0f, -16.0f, 0});
-        pencil = pencilObject->AddComponent<Pencil>();
-        Transform* root = Child("Root", pencilObject->transform())->transform();
-        root->SetLocalPosition({0.4f, -0.6f, 0});
-        pencil->root = root;
-        pencil->tipRotateRoot = Child("TipRoot", root)->transform();
-        pencilObject->SetActive(true);
-        control = play->AddComponent<GameControl>();
-        control->drawingZone = zone;
-        states->gameControl = control;
-        play->SetActive(true);
     }
 };

@@ -1,16 +1,37 @@
 #include "platform/engine/paths.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace {
 std::string g_data, g_user;
+
+// The data folder of an installed game, found from the executable's own folder; empty when the
+// program runs from its build tree.
+std::string InstalledDataFolder() {
+#ifdef GAME_INSTALLED_DATA_DIR
+    static const std::string folder = [] {
+        char* base = SDL_GetBasePath();
+        if (!base) return std::string();
+        std::filesystem::path dir = std::filesystem::path(base) / GAME_INSTALLED_DATA_DIR;
+        SDL_free(base);
+        std::error_code ec;
+        return std::filesystem::is_directory(dir / "SvgFiles", ec) ? dir.lexically_normal().string() : std::string();
+    }();
+    return folder;
+#else
+    return {};
+#endif
 }
+}  // namespace
 
 std::string Paths::DataFolder() {
     if (!g_data.empty()) return g_data;
     if (const char* env = std::getenv("GAME_ASSETS_DIR"); env && *env) return env;
+    if (std::string installed = InstalledDataFolder(); !installed.empty()) return installed;
 #ifdef GAME_ASSETS_DIR
     return GAME_ASSETS_DIR;
 #else

@@ -1,5 +1,88 @@
 #include "platform/render/draw_list.h"
 
+#include <cstring>
+
+namespace {
+// A 64-bit mix over words (multiply and rotate): fast, and any changed word changes the digest
+// except with negligible chance.
+struct Digest {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void Word(uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        uint64_t acc = 0x100000001B3ull;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            acc = (acc ^ w) * 0x9FB21C651E98DF25ull;
+            acc ^= acc >> 29;
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p + i, n - i);
+        Word(acc ^ tail ^ n);
+    }
+    void Float(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        Word(u);
+    }
+};
+
+void HashItem(Digest& d, const DrawItem& item, bool textureContent = true) {
+    if (const Mesh* m = item.mesh) {
+        // Contents, not the address: a mesh freed and another made at the same place is new.
+        d.Bytes(m->vertices.data(), m->vertices.size() * sizeof(Vector2));
+        d.Bytes(m->colors.data(), m->colors.size() * sizeof(Color32));
+        d.Bytes(m->uvs.data(), m->uvs.size() * sizeof(Vector2));
+        d.Word(m->indices.size());
+        d.Word(m->layers.size());
+    }
+    if (const Texture* t = item.texture) {
+        d.Word(reinterpret_cast<uintptr_t>(t));
+        d.Word(reinterpret_cast<uintptr_t>(t->data()));
+        d.Word(uint64_t(t->width()) << 32 | uint32_t(t->height()));
+        if (textureContent) {
+            d.Word(t->updateCount());
+            d.Word(t->version());
+        }
+        d.Word(uint64_t(t->filterMode) << 8 | uint64_t(t->wrapMode));
+    }
+    const Affine2D& a = item.toScreen;
+    for (float f : {a.m00, a.m01, a.m02, a.m10, a.m11, a.m12, item.tint.r, item.tint.g, item.tint.b, item.tint.a})
+        d.Float(f);
+    d.Word(uint64_t(int64_t(item.maskSet)));
+    if (item.clip) d.Bytes(&*item.clip, sizeof(PixelRect));
+    else d.Word(0xC11Full);
+}
+}  // namespace
+
+uint64_t DrawList::ItemSignature(const DrawItem& item, bool textureContent) const {
+    Digest d;
+    HashItem(d, item, textureContent);
+    if (item.maskSet >= 0 && size_t(item.maskSet) < maskSets_.size())
+        for (const DrawItem& shape : maskSets_[size_t(item.maskSet)]) HashItem(d, shape);
+    return d.h;
+}
+
+uint64_t DrawList::Signature() const {
+    Digest d;
+    d.Word(uint64_t(uint32_t(screenWidth)) << 32 | uint32_t(screenHeight));
+    for (float f : {clearColor.r, clearColor.g, clearColor.b, clearColor.a}) d.Float(f);
+    d.Word(items_.size());
+    for (const DrawItem& item : items_) HashItem(d, item);
+    d.Word(maskSets_.size());
+    for (const auto& set : maskSets_) {
+        d.Word(set.size());
+        for (const DrawItem& item : set) HashItem(d, item);
+    }
+    return d.h;
+}
+
 void DrawList::Clear() {
     items_.clear();
     maskSets_.clear();

@@ -58,6 +58,16 @@ public:
     /// set's shapes covers (coverage = mesh alpha x tint alpha x texel alpha, antialiased).
     int AddMaskSet(std::vector<DrawItem> shapes);
 
+    /// A 64-bit digest of everything that decides the painted picture: screen size, clear
+    /// colour, and per item (mask shapes included) its mesh's geometry and colours, its
+    /// texture's identity, size and change count, transform, tint, mask set and clip. Equal
+    /// digests on consecutive frames mean the same picture, so the frame need not be painted.
+    uint64_t Signature() const;
+    /// The same digest for one item (its mask set's shapes included): equal digests on two
+    /// frames mean the item paints the same pixels. Without `textureContent` the item's
+    /// texture counts by identity and size only, not by its pixels' changes.
+    uint64_t ItemSignature(const DrawItem& item, bool textureContent = true) const;
+
     const std::vector<DrawItem>& items() const { return items_; }
     std::vector<DrawItem>& items() { return items_; }
     const std::vector<std::vector<DrawItem>>& maskSets() const { return maskSets_; }

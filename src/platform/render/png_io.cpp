@@ -1,7 +1,9 @@
 #include "platform/render/png_io.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -89,14 +91,14 @@ void PngError(png_structp png, png_const_charp message) {
 }
 
 // One row at a time, top row first (the texture stores the bottom row first).
-bool EncodeRows(png_structp png, png_infop info, int width, int height, const Color32* pixels) {
+bool EncodeRows(png_structp png, png_infop info, int width, int height, const Color32* pixels, int level) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The "up" filter and a middle compression level: pictures of flat colour compress nearly as
-    // well as with every filter tried per row, several times faster.
+    // The "up" filter: pictures of flat colour compress nearly as well as with every filter
+    // tried per row, several times faster.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 4);
+    png_set_compression_level(png, level);
     png_write_info(png, info);
     for (int y = height - 1; y >= 0; --y) {
         png_write_row(png, reinterpret_cast<png_const_bytep>(pixels + size_t(y) * size_t(width)));
@@ -104,11 +106,176 @@ bool EncodeRows(png_structp png, png_infop info, int width, int height, const Co
     png_write_end(png, nullptr);
     return true;
 }
+void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    out.insert(out.end(), b, b + 4);
+}
+
+// Appends a chunk: length, type, data, and the CRC of type and data.
+void PutChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size) {
+    PutBE32(out, uint32_t(size));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size) out.insert(out.end(), data, data + size);
+    PutBE32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+// The fast level's compressor: one deflate block with the fixed codes (RFC 1951), whose only
+// matches are repeats of the previous pixel (distance 4) or byte (distance 1). After the "up"
+// filter a flat-colour picture is mostly runs of zeros, which this codes at 12 bits per 258
+// bytes, several times faster than zlib's search; the file comes out somewhat larger than
+// zlib's smallest.
+class FixedDeflate {
+public:
+    explicit FixedDeflate(std::vector<uint8_t>& out) : out_(out) {
+        for (int v = 0; v < 288; ++v) {
+            int code, len;
+            if (v < 144) code = 0x30 + v, len = 8;
+            else if (v < 256) code = 0x190 + v - 144, len = 9;
+            else if (v < 280) code = v - 256, len = 7;
+            else code = 0xC0 + v - 280, len = 8;
+            lit_[v] = uint16_t(Reverse(code, len));
+            litLen_[v] = uint8_t(len);
+        }
+        Put(1, 1);  // the last block
+        Put(1, 2);  // fixed codes
+    }
+
+    void Compress(const uint8_t* data, size_t n, size_t historyBefore) {
+        // `historyBefore` bytes before `data` were compressed earlier and may be matched.
+        size_t i = 0;
+        while (i < n) {
+            const size_t avail = std::min<size_t>(258, n - i);
+            size_t len = 0, dist = 0;
+            if (historyBefore + i >= 4) {
+                len = MatchLength(data + i, data + i - 4, avail);
+                dist = 4;
+            }
+            if (len < 3 && historyBefore + i >= 1) {
+                len = MatchLength(data + i, data + i - 1, avail);
+                dist = 1;
+            }
+            if (len >= 3) {
+                Length(int(len));
+                Put(dist == 1 ? 0 : Reverse(3, 5), 5);  // distance codes 0 (1) and 3 (4), no extra bits
+                i += len;
+            } else {
+                Literal(data[i]);
+                ++i;
+            }
+        }
+    }
+
+    void Finish() {
+        Literal(256);  // end of block
+        if (bits_ > 0) out_.push_back(uint8_t(acc_));
+        acc_ = 0;
+        bits_ = 0;
+    }
+
+private:
+    static uint32_t Reverse(uint32_t code, int len) {
+        uint32_t r = 0;
+        for (int k = 0; k < len; ++k) r |= ((code >> k) & 1u) << (len - 1 - k);
+        return r;
+    }
+    static size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t most) {
+        size_t k = 0;
+        while (k + 8 <= most) {
+            uint64_t x, y;
+            std::memcpy(&x, a + k, 8);
+            std::memcpy(&y, b + k, 8);
+            if (x != y) return k + size_t(__builtin_ctzll(x ^ y) / 8);
+            k += 8;
+        }
+        while (k < most && a[k] == b[k]) ++k;
+        return k;
+    }
+    void Put(uint32_t v, int n) {
+        acc_ |= uint64_t(v) << bits_;
+        bits_ += n;
+        while (bits_ >= 8) {
+            out_.push_back(uint8_t(acc_));
+            acc_ >>= 8;
+            bits_ -= 8;
+        }
+    }
+    void Literal(int v) { Put(lit_[v], litLen_[v]); }
+    void Length(int len) {
+        // Length codes 257..285 with their extra bits.
+        static const uint16_t kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const uint8_t kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        int c = 28;
+        while (kBase[c] > len) --c;
+        Literal(257 + c);
+        if (kExtra[c]) Put(uint32_t(len - kBase[c]), kExtra[c]);
+    }
+
+    std::vector<uint8_t>& out_;
+    uint16_t lit_[288];
+    uint8_t litLen_[288];
+    uint64_t acc_ = 0;
+    int bits_ = 0;
+};
+
+// The fast level, written here rather than through libpng: the "up" filter, FixedDeflate in a
+// zlib wrapper, IDAT chunks of up to 1 GiB.
+bool EncodeFast(int width, int height, const Color32* pixels, std::vector<uint8_t>& out) {
+    static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    out.assign(kSignature, kSignature + 8);
+    uint8_t ihdr[13] = {0, 0, 0, 0, 0, 0, 0, 0, 8, 6, 0, 0, 0};  // 8-bit RGBA, no interlace
+    for (int i = 0; i < 4; ++i) {
+        ihdr[i] = uint8_t(uint32_t(width) >> (24 - 8 * i));
+        ihdr[4 + i] = uint8_t(uint32_t(height) >> (24 - 8 * i));
+    }
+    PutChunk(out, "IHDR", ihdr, sizeof ihdr);
+
+    // Row by row: each filtered row follows the last 4 bytes of the one before, which its
+    // first matches may refer to.
+    const size_t rowBytes = size_t(width) * 4 + 1;
+    std::vector<uint8_t> row(rowBytes + 4, 0);
+    std::vector<uint8_t> idat;
+    idat.reserve(rowBytes * size_t(height) / 16 + 1024);
+    idat.push_back(0x78);  // zlib: deflate, 32K window
+    idat.push_back(0x01);  // fastest, no dictionary (0x7801 is a multiple of 31)
+    FixedDeflate deflater(idat);
+    uLong adler = adler32(0, nullptr, 0);
+    for (int r = 0; r < height; ++r) {
+        // File row r (top first) is texture row height - 1 - r; the row above it is one higher.
+        const int y = height - 1 - r;
+        const uint8_t* cur = reinterpret_cast<const uint8_t*>(pixels + size_t(y) * size_t(width));
+        if (r > 0) std::memcpy(row.data(), row.data() + rowBytes, 4);
+        uint8_t* dst = row.data() + 4;
+        dst[0] = 2;  // up
+        if (r == 0) {
+            std::memcpy(dst + 1, cur, rowBytes - 1);
+        } else {
+            const uint8_t* above = cur + size_t(width) * 4;
+            for (size_t i = 0; i + 1 < rowBytes; ++i) dst[1 + i] = uint8_t(cur[i] - above[i]);
+        }
+        deflater.Compress(dst, rowBytes, r == 0 ? 0 : 4);
+        adler = adler32(adler, dst, uInt(rowBytes));
+    }
+    deflater.Finish();
+    PutBE32(idat, uint32_t(adler));
+    // Chunks of at most 1 GiB (a chunk's length must stay below 2^31).
+    constexpr size_t kChunk = size_t(1) << 30;
+    for (size_t at = 0; at < idat.size(); at += kChunk)
+        PutChunk(out, "IDAT", idat.data() + at, std::min(kChunk, idat.size() - at));
+    PutChunk(out, "IEND", nullptr, 0);
+    return true;
+}
 }  // namespace
 
-std::vector<uint8_t> PngIO::Encode(int width, int height, const Color32* pixels) {
+std::vector<uint8_t> PngIO::Encode(int width, int height, const Color32* pixels, int level) {
     std::vector<uint8_t> out;
     if (width <= 0 || height <= 0 || !pixels) return out;
+    level = std::clamp(level, 0, 9);
+    if (level == kFastLevel) {
+        EncodeFast(width, height, pixels, out);
+        return out;
+    }
     static_assert(sizeof(Color32) == 4, "Color32 must be four bytes, RGBA");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngError, &PngWarning);
     if (!png) return out;
@@ -120,14 +287,14 @@ std::vector<uint8_t> PngIO::Encode(int width, int height, const Color32* pixels)
     EncodeState state{&out};
     out.reserve(size_t(width) * size_t(height));
     png_set_write_fn(png, &state, &PngWriteToVector, &PngFlushNothing);
-    const bool ok = EncodeRows(png, info, width, height, pixels);
+    const bool ok = EncodeRows(png, info, width, height, pixels, level);
     png_destroy_write_struct(&png, &info);
     if (!ok) out.clear();
     return out;
 }
 
-bool PngIO::Write(const std::string& path, int width, int height, const Color32* pixels) {
-    std::vector<uint8_t> bytes = Encode(width, height, pixels);
+bool PngIO::Write(const std::string& path, int width, int height, const Color32* pixels, int level) {
+    std::vector<uint8_t> bytes = Encode(width, height, pixels, level);
     if (bytes.empty()) return false;
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))) {
@@ -137,6 +304,6 @@ bool PngIO::Write(const std::string& path, int width, int height, const Color32*
     return true;
 }
 
-bool PngIO::Write(const std::string& path, const Texture& texture) {
-    return Write(path, texture.width(), texture.height(), texture.data());
+bool PngIO::Write(const std::string& path, const Texture& texture, int level) {
+    return Write(path, texture.width(), texture.height(), texture.data(), level);
 }

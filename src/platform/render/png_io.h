@@ -21,13 +21,19 @@ struct PngImage {
 
 class PngIO final {
 public:
+    /// Compression levels are zlib's, 0 (stored) to 9 (smallest). The fast one: flat-colour
+    /// pictures come out about a third larger than at 9, in a fraction of the time.
+    static constexpr int kFastLevel = 1;
+    static constexpr int kDefaultLevel = 4;
+
     /// Decodes PNG bytes; an empty image (and a logged error) on failure.
     static PngImage Decode(const uint8_t* data, size_t size);
     /// Reads a PNG file; an empty image (and a logged error) on failure.
     static PngImage Read(const std::string& path);
-    /// Encodes to PNG bytes (8-bit RGBA); empty on failure.
-    static std::vector<uint8_t> Encode(int width, int height, const Color32* pixels);
+    /// Encodes to PNG bytes (8-bit RGBA) at compression `level` (0..9); empty on failure.
+    static std::vector<uint8_t> Encode(int width, int height, const Color32* pixels, int level = kDefaultLevel);
     /// Writes a PNG file; false (and a logged error) on failure.
-    static bool Write(const std::string& path, int width, int height, const Color32* pixels);
-    static bool Write(const std::string& path, const Texture& texture);
+    static bool Write(const std::string& path, int width, int height, const Color32* pixels,
+                      int level = kDefaultLevel);
+    static bool Write(const std::string& path, const Texture& texture, int level = kDefaultLevel);
 };

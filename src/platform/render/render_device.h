@@ -22,6 +22,13 @@ public:
     /// Writes the last rendered frame as a PNG file (top row of the picture first). False, with
     /// a logged error, when nothing was rendered yet or the file cannot be written.
     virtual bool Screenshot(const std::string& path) = 0;
+    /// True when what the device shows was lost or must be redrawn even for an unchanged frame
+    /// (a window exposed or resized). Frames that would paint the same picture are skipped
+    /// otherwise.
+    virtual bool NeedsRepaint() { return false; }
+    /// Share of the target the last Render painted again (1: all of it; less when only a
+    /// changed region was).
+    virtual double lastRepaintedShare() const { return 1; }
     /// "sdl" or "software": for logs.
     virtual const char* name() const = 0;
 };

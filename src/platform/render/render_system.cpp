@@ -23,6 +23,7 @@ void RenderSystem::EnsureHook() {
 
 void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
     device_ = std::move(device);
+    shownValid_ = false;
     if (device_) {
         Vector2Int s = device_->size();
         Screen::SetSize(s.x, s.y);
@@ -160,7 +161,15 @@ void RenderSystem::RenderFrame() {
         if (s.x != Screen::width() || s.y != Screen::height()) Screen::SetSize(s.x, s.y);
     }
     BuildFrame(frame_);
-    if (device_ && paintFrames_) device_->Render(frame_);
+    lastPainted_ = false;
+    if (!device_ || !paintFrames_) return;
+    // Nothing changed since the picture on show: painting it again would only burn power.
+    const uint64_t signature = frame_.Signature();
+    if (shownValid_ && signature == shownSignature_ && !device_->NeedsRepaint()) return;
+    device_->Render(frame_);
+    shownSignature_ = signature;
+    shownValid_ = true;
+    lastPainted_ = true;
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {
@@ -177,4 +186,5 @@ void RenderSystem::Shutdown() {
     providers_.clear();
     frame_.Clear();
     device_.reset();
+    shownValid_ = false;
 }

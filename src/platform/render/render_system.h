@@ -58,6 +58,9 @@ public:
     /// headless robot run only pays for the frames it looks at. On by default.
     void SetPaintFrames(bool paint) { paintFrames_ = paint; }
     bool paintFrames() const { return paintFrames_; }
+    /// Whether the last RenderFrame painted (false: no device, painting off, or the frame was
+    /// the same picture as the one shown, see DrawList::Signature).
+    bool lastFramePainted() const { return lastPainted_; }
     /// The list painted last (kept until the next frame).
     const DrawList& lastFrame() const { return frame_; }
 
@@ -86,6 +89,9 @@ private:
     int nextHandle_ = 1;
     int hook_ = 0;
     bool paintFrames_ = true;
+    bool lastPainted_ = false;
+    bool shownValid_ = false;    // the device shows the frame of `shownSignature_`
+    uint64_t shownSignature_ = 0;
     DrawList frame_;
     // Scratch of the world pass, kept so that a steady scene allocates nothing per frame.
     // Object -> its live renderer, or null when it holds several (then found by a search).

@@ -89,6 +89,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
     d->textures_ = std::make_unique<GpuTextureCache>(*d->api_);
     Vector2Int s = d->size();
     if (!d->EnsureFrameTarget(s.x, s.y)) return fail("render target");
+    SDL_AddEventWatch(&SdlRenderDevice::WatchWindow, d.get());
 
     // Masks need two custom blend modes; drivers that refuse them say so here, once.
     SDL_Texture* probe = SDL_CreateTexture(d->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
@@ -102,7 +103,22 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
     return d;
 }
 
+int SdlRenderDevice::WatchWindow(void* self, SDL_Event* e) {
+    auto* d = static_cast<SdlRenderDevice*>(self);
+    if (e->type == SDL_WINDOWEVENT && d->window_ && e->window.windowID == SDL_GetWindowID(d->window_)) {
+        switch (e->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: d->repaint_ = true; break;
+            default: break;
+        }
+    }
+    return 1;
+}
+
 SdlRenderDevice::~SdlRenderDevice() {
+    SDL_DelEventWatch(&SdlRenderDevice::WatchWindow, this);
     textures_.reset();  // GPU copies go before their renderer
     for (SDL_Texture* t : {frameTarget_, layerTarget_, coverageTarget_, isolateTarget_})
         if (t) SDL_DestroyTexture(t);
@@ -162,18 +178,26 @@ SDL_Texture* SdlRenderDevice::Scratch(SDL_Texture*& slot, int blendMode) {
 // Switching targets resets SDL's clip rectangle; callers set theirs again after this.
 void SdlRenderDevice::UseTarget(SDL_Texture* target) {
     SDL_SetRenderTarget(renderer_, target);
-    SDL_RenderSetClipRect(renderer_, nullptr);
     currentTarget_ = target;
+    SetClip(std::nullopt, 0);
 }
 
 void SdlRenderDevice::SetClip(const std::optional<PixelRect>& clip, int screenHeight) {
+    // On the frame target a partial repaint keeps everything inside its box.
+    const bool boxed = frameClipOn_ && currentTarget_ == frameTarget_ && frameTarget_;
+    const SDL_Rect box{frameClip_[0], frameClip_[1], frameClip_[2], frameClip_[3]};
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, boxed ? &box : nullptr);
         return;
     }
     const int s = supersample_;
     // Screen pixels go up from the bottom; SDL's clip rectangle goes down from the top.
     SDL_Rect r{clip->x * s, (screenHeight - clip->yMax()) * s, std::max(0, clip->width) * s, std::max(0, clip->height) * s};
+    if (boxed) {
+        SDL_Rect both{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&r, &box, &both)) both = SDL_Rect{box.x, box.y, 0, 0};
+        r = both;
+    }
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -272,16 +296,61 @@ void SdlRenderDevice::DrawIsolated(const Mesh& m, uint32_t first, uint32_t count
     SDL_SetTextureAlphaMod(scratch, 255);
 }
 
+SDL_Rect SdlRenderDevice::TargetBox(const DrawItem& item, int screenHeight) const {
+    SDL_Rect box{0, 0, 0, 0};
+    if (!item.mesh || item.mesh->empty()) return box;
+    const float s = float(supersample_);
+    const Affine2D toTarget = Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * item.toScreen;
+    const Rect b = item.mesh->Bounds();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vector2 c : {Vector2(b.x, b.y), Vector2(b.xMax(), b.y), Vector2(b.x, b.yMax()), Vector2(b.xMax(), b.yMax())}) {
+        const Vector2 p = toTarget.MultiplyPoint(c);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (!(x0 <= x1 && y0 <= y1)) return box;  // NaN
+    const float tw = float(targetWidth_ * supersample_), th = float(targetHeight_ * supersample_);
+    // One pixel of margin for antialiased edges; clamped while still floats.
+    box.x = int(std::clamp(std::floor(x0) - 1, 0.0f, tw));
+    box.y = int(std::clamp(std::floor(y0) - 1, 0.0f, th));
+    box.w = int(std::clamp(std::ceil(x1) + 1, 0.0f, tw)) - box.x;
+    box.h = int(std::clamp(std::ceil(y1) + 1, 0.0f, th)) - box.y;
+    return box;
+}
+
 void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight) {
     const auto& items = list.items();
     const auto& shapes = list.maskSets()[size_t(items[first].maskSet)];
+    // Nothing shows outside the mask shapes: only their box is cleared, painted and copied.
+    SDL_Rect box{0, 0, 0, 0};
+    for (const DrawItem& shape : shapes) {
+        const SDL_Rect b = TargetBox(shape, screenHeight);
+        if (b.w <= 0 || b.h <= 0) continue;
+        if (box.w <= 0) box = b;
+        else SDL_UnionRect(&box, &b, &box);
+    }
+    if (frameClipOn_) {
+        const SDL_Rect dirty{frameClip_[0], frameClip_[1], frameClip_[2], frameClip_[3]};
+        SDL_Rect both{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&box, &dirty, &both)) return;
+        box = both;
+    }
+    if (box.w <= 0 || box.h <= 0) return;
     SDL_Texture* coverage = Scratch(coverageTarget_, multiplyBlend_);
     SDL_Texture* layer = Scratch(layerTarget_, premultipliedBlend_);
     if (!coverage || !layer) return;
+    auto clearBox = [&] {
+        SDL_RenderSetClipRect(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderFillRect(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    };
 
     UseTarget(coverage);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    clearBox();
     for (DrawItem shape : shapes) {
         shape.tint = Color(1, 1, 1, shape.tint.a);
         shape.clip.reset();
@@ -289,17 +358,25 @@ void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t 
     }
 
     UseTarget(layer);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    clearBox();
     for (size_t i = first; i < last; ++i) {
-        SetClip(items[i].clip, screenHeight);
+        // Each item's own clip, within the box.
+        if (items[i].clip) {
+            SetClip(items[i].clip, screenHeight);
+            SDL_Rect c{0, 0, 0, 0}, both{0, 0, 0, 0};
+            SDL_RenderGetClipRect(renderer_, &c);
+            if (!SDL_IntersectRect(&c, &box, &both)) continue;
+            SDL_RenderSetClipRect(renderer_, &both);
+        } else {
+            SDL_RenderSetClipRect(renderer_, &box);
+        }
         DrawItemNow(items[i], screenHeight);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, coverage, nullptr, nullptr);  // layer x coverage alpha
+    SDL_RenderCopy(renderer_, coverage, &box, &box);  // layer x coverage alpha
 
     UseTarget(frameTarget_);
-    SDL_RenderCopy(renderer_, layer, nullptr, nullptr);  // premultiplied over the frame
+    SDL_RenderCopy(renderer_, layer, &box, &box);  // premultiplied over the frame
 }
 
 void SdlRenderDevice::Render(const DrawList& list) {
@@ -307,16 +384,42 @@ void SdlRenderDevice::Render(const DrawList& list) {
     if (!EnsureFrameTarget(s.x, s.y)) return;
     const int screenHeight = list.screenHeight > 0 ? list.screenHeight : s.y;
 
+    const std::optional<SDL_Rect> dirty = DirtyBox(list, screenHeight);
+    frameClipOn_ = false;
     UseTarget(frameTarget_);
     Color32 c(list.clearColor);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    const int tw = targetWidth_ * supersample_, th = targetHeight_ * supersample_;
+    if (dirty) {
+        frameClip_[0] = dirty->x;
+        frameClip_[1] = dirty->y;
+        frameClip_[2] = dirty->w;
+        frameClip_[3] = dirty->h;
+        frameClipOn_ = true;
+        SetClip(std::nullopt, screenHeight);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &*dirty);
+        lastShare_ = double(dirty->w) * dirty->h / (double(tw) * th);
+    } else {
+        SDL_RenderClear(renderer_);
+        lastShare_ = 1;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const auto& items = list.items();
     std::optional<PixelRect> clip;
     for (size_t i = 0; i < items.size();) {
         const DrawItem& item = items[i];
+        if (dirty && item.maskSet < 0) {
+            // Items wholly outside the box leave its pixels alone.
+            const Painted& p = current_[i];
+            if (p.x1 <= dirty->x || p.x0 >= dirty->x + dirty->w || p.y1 <= dirty->y || p.y0 >= dirty->y + dirty->h) {
+                // Still on show: its GPU copy stays (and stays current) as if it were drawn.
+                if (item.texture) textures_->Prepare(const_cast<Texture&>(*item.texture));
+                ++i;
+                continue;
+            }
+        }
         if (item.maskSet >= 0 && size_t(item.maskSet) < list.maskSets().size()) {
             if (masksSupported_) {
                 size_t j = i + 1;
@@ -336,14 +439,127 @@ void SdlRenderDevice::Render(const DrawList& list) {
         DrawItemNow(item, screenHeight);
         ++i;
     }
+    frameClipOn_ = false;
+    painted_.swap(current_);
+    paintedValid_ = true;
 
     UseTarget(nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The copy covers the whole window (no clear first: that would only write every pixel twice).
     SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);  // bilinear 2 x 2 average when supersampled
     SDL_RenderPresent(renderer_);
     textures_->EndFrame();
     rendered_ = true;
+    repaint_ = false;
+}
+
+SdlRenderDevice::Painted SdlRenderDevice::ChangedTextureBox(const DrawItem& item, const Painted& whole,
+                                                            int screenHeight) const {
+    const Texture& t = *item.texture;
+    const Mesh& m = *item.mesh;
+    PixelRect r = t.pendingUploadRegion();
+    Painted none = whole;
+    none.x1 = none.x0;  // empty
+    if (r.empty()) return none;
+    if (m.uvs.size() != m.vertices.size() || t.width() <= 0 || t.height() <= 0) return whole;
+    // Texture coordinates are affine in position over a sprite's quad: one triangle gives the map.
+    for (size_t k = 0; k + 2 < m.indices.size(); k += 3) {
+        const uint32_t i0 = m.indices[k], i1 = m.indices[k + 1], i2 = m.indices[k + 2];
+        if (i0 >= m.uvs.size() || i1 >= m.uvs.size() || i2 >= m.uvs.size()) return whole;
+        const Vector2 u0 = m.uvs[i0], u1 = m.uvs[i1], u2 = m.uvs[i2];
+        const Affine2D U{u1.x - u0.x, u2.x - u0.x, u0.x, u1.y - u0.y, u2.y - u0.y, u0.y};
+        if (std::fabs(U.Determinant()) < 1e-12f) continue;
+        const Vector2 p0 = m.vertices[i0], p1 = m.vertices[i1], p2 = m.vertices[i2];
+        const Affine2D P{p1.x - p0.x, p2.x - p0.x, p0.x, p1.y - p0.y, p2.y - p0.y, p0.y};
+        const float s = float(supersample_);
+        const Affine2D uvToTarget =
+            Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * item.toScreen * P * U.Inverse();
+        // A texel more on each side: filtering reads the neighbours.
+        const float w = float(t.width()), h = float(t.height());
+        const float ua = float(r.x - 1) / w, ub = float(r.xMax() + 1) / w;
+        const float va = float(r.y - 1) / h, vb = float(r.yMax() + 1) / h;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (Vector2 c : {Vector2(ua, va), Vector2(ub, va), Vector2(ua, vb), Vector2(ub, vb)}) {
+            const Vector2 q = uvToTarget.MultiplyPoint(c);
+            x0 = std::min(x0, q.x);
+            y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x);
+            y1 = std::max(y1, q.y);
+        }
+        if (!(x0 <= x1 && y0 <= y1)) return whole;
+        Painted p = whole;
+        // Within the item's own box, one pixel of margin for antialiasing.
+        p.x0 = std::max(whole.x0, int(std::max(-1e9f, std::floor(x0))) - 1);
+        p.y0 = std::max(whole.y0, int(std::max(-1e9f, std::floor(y0))) - 1);
+        p.x1 = std::min(whole.x1, int(std::min(1e9f, std::ceil(x1))) + 1);
+        p.y1 = std::min(whole.y1, int(std::min(1e9f, std::ceil(y1))) + 1);
+        return p;
+    }
+    return whole;
+}
+
+std::optional<SDL_Rect> SdlRenderDevice::DirtyBox(const DrawList& list, int screenHeight) {
+    const auto& items = list.items();
+    current_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        SDL_Rect b = TargetBox(item, screenHeight);
+        if (item.maskSet >= 0 && size_t(item.maskSet) < list.maskSets().size()) {
+            // A masked item shows only inside its mask's shapes, which may reach beyond it.
+            for (const DrawItem& shape : list.maskSets()[size_t(item.maskSet)]) {
+                const SDL_Rect m = TargetBox(shape, screenHeight);
+                if (m.w > 0 && m.h > 0) SDL_UnionRect(&b, &m, &b);
+            }
+        }
+        current_[i] = {list.ItemSignature(item), item.texture ? list.ItemSignature(item, false) : 0, b.x, b.y,
+                       b.x + std::max(0, b.w), b.y + std::max(0, b.h)};
+    }
+    const Color32 c(list.clearColor);
+    // What the whole target depends on besides the items: clear colour, size, supersampling.
+    const uint64_t background = (uint64_t(c.Packed()) << 32) ^ uint64_t(uint32_t(targetWidth_) << 16) ^
+                                uint64_t(uint32_t(targetHeight_)) ^ (uint64_t(supersample_) << 60);
+    const bool comparable = paintedValid_ && !repaint_ && background == paintedBackground_;
+    paintedBackground_ = background;
+    if (!comparable) return std::nullopt;
+    // Items matched in order; where the lists differ in length, by digest.
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    auto grow = [&](const Painted& p) {
+        if (p.x1 <= p.x0 || p.y1 <= p.y0) return;
+        x0 = std::min(x0, p.x0);
+        y0 = std::min(y0, p.y0);
+        x1 = std::max(x1, p.x1);
+        y1 = std::max(y1, p.y1);
+    };
+    if (painted_.size() == current_.size()) {
+        for (size_t i = 0; i < current_.size(); ++i) {
+            if (painted_[i].digest == current_[i].digest) continue;
+            if (items[i].texture && painted_[i].shape == current_[i].shape) {
+                // Only the texture's pixels changed (a fill being painted): just that part.
+                grow(ChangedTextureBox(items[i], current_[i], screenHeight));
+                continue;
+            }
+            grow(painted_[i]);
+            grow(current_[i]);
+        }
+    } else {
+        std::vector<uint64_t> before, after;
+        for (const Painted& p : painted_) before.push_back(p.digest);
+        for (const Painted& p : current_) after.push_back(p.digest);
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        for (const Painted& p : painted_)
+            if (!std::binary_search(after.begin(), after.end(), p.digest)) grow(p);
+        for (const Painted& p : current_)
+            if (!std::binary_search(before.begin(), before.end(), p.digest)) grow(p);
+        // The same items in another order repaint everything they cover.
+        if (x1 <= x0) return std::nullopt;
+    }
+    const int tw = targetWidth_ * supersample_, th = targetHeight_ * supersample_;
+    if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};  // the same picture
+    SDL_Rect box{std::max(0, x0), std::max(0, y0), std::min(tw, x1) - std::max(0, x0), std::min(th, y1) - std::max(0, y0)};
+    if (box.w <= 0 || box.h <= 0) return SDL_Rect{0, 0, 0, 0};
+    // Past about half the target one whole pass costs less than clipping everything.
+    if (double(box.w) * box.h > 0.6 * double(tw) * th) return std::nullopt;
+    return box;
 }
 
 bool SdlRenderDevice::Screenshot(const std::string& path) {

@@ -6,7 +6,9 @@
 //    indices passed straight from the mesh), textured meshes, tints, scissor clips;
 //  - textures uploaded by changed rectangle only (`GpuTextureCache`);
 //  - masks: each run of items under one mask set is painted into a transparent layer, the
-//    layer is multiplied by the set's coverage and composited (premultiplied) onto the frame;
+//    layer is multiplied by the set's coverage and composited (premultiplied) onto the frame,
+//    all of it inside the box of the set's shapes only (nothing shows outside them), so a
+//    masked region costs its own size, not the target's;
 //  - antialiasing by supersampling: the frame is painted into a target `supersample` times the
 //    window size in each direction and shrunk onto the window with bilinear filtering, which at
 //    a factor of 2 averages exactly 2 x 2 samples per pixel. Why not mesh fringes: the camera
@@ -18,6 +20,11 @@
 //    stroke would darken where its pieces overlap at joins (a fade-in shows it). A layer of
 //    several triangles drawn with alpha < 1 is painted opaque into a scratch target and copied
 //    onto the frame at its alpha, over its bounding box only;
+//  - dirty regions: the frame target persists between frames, and when only some items differ
+//    from the last frame's (by DrawList::ItemSignature, matched in order) only the box around
+//    them (old and new places) is cleared and painted again, everything clipped to it; the
+//    window then gets the whole target shrunk onto it as usual. A pencil moving over a still
+//    picture repaints a pencil-sized box;
 //  - screenshots read back from the frame target (averaged down to window pixels on the CPU the
 //    same way), so they can be taken at any moment after a frame.
 // The scratch targets of masks and translucent layers are made on first use.
@@ -35,6 +42,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+union SDL_Event;
 struct DrawItem;
 struct Mesh;
 
@@ -62,6 +71,8 @@ public:
     void Render(const DrawList& list) override;
     bool Screenshot(const std::string& path) override;
     const char* name() const override { return "sdl"; }
+    bool NeedsRepaint() override { return repaint_; }
+    double lastRepaintedShare() const override { return lastShare_; }
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -81,7 +92,12 @@ private:
     void DrawIsolated(const Mesh& mesh, uint32_t firstIndex, uint32_t indexCount, const Color32* colors, float alpha,
                       const std::optional<PixelRect>& clip, int screenHeight);
     void SetClip(const std::optional<PixelRect>& clip, int screenHeight);
+    /// The box of the target to repaint this frame, or nothing for the whole of it.
+    std::optional<SDL_Rect> DirtyBox(const DrawList& list, int screenHeight);
     void PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight);
+    /// Box of an item's mesh in target pixels (clamped to the target; empty when off it).
+    SDL_Rect TargetBox(const DrawItem& item, int screenHeight) const;
+    static int WatchWindow(void* self, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -95,10 +111,26 @@ private:
     bool masksSupported_ = true;
     bool warnedMasks_ = false;
     bool rendered_ = false;
+    bool repaint_ = true;  // the window was exposed or resized since the last frame
     int multiplyBlend_ = 0, premultipliedBlend_ = 0;
     std::unique_ptr<Api> api_;
     std::unique_ptr<GpuTextureCache> textures_;
     std::vector<float> xy_;
     std::vector<Color32> colors_;
     std::vector<Color32> opaque_;
+    // Last frame's items (digest and target box), for the dirty box of the next.
+    struct Painted {
+        uint64_t digest;
+        uint64_t shape;  // the digest without the texture's pixels
+        int x0, y0, x1, y1;
+    };
+    /// Target box of the part of an item's texture published since its last upload (the
+    /// whole item box when its texture coordinates cannot say).
+    Painted ChangedTextureBox(const DrawItem& item, const Painted& whole, int screenHeight) const;
+    std::vector<Painted> painted_, current_;
+    uint64_t paintedBackground_ = 0;
+    bool paintedValid_ = false;
+    bool frameClipOn_ = false;  // painting the frame target inside `frameClip_` only
+    int frameClip_[4] = {0, 0, 0, 0};  // x, y, w, h in target pixels
+    double lastShare_ = 1;
 };

@@ -5,118 +5,13 @@
 #include <vector>
 
 #include "platform/render/mesh.h"
+#include "platform/render/scanline_coverage.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 
 namespace {
 
-// Coverage accumulator over a window of the target: one row of `stride` cells per pixel row.
-// Each edge adds the signed area it sweeps to the cells it crosses; a running sum along a row
-// then gives the winding-weighted coverage of each pixel.
-struct Accumulator {
-    int width = 0, height = 0, stride = 0;
-    std::vector<float> cells;
-
-    void Reset(int w, int h) {
-        width = w;
-        height = h;
-        stride = w + 2;
-        cells.assign(size_t(stride) * size_t(h), 0.0f);
-    }
-
-    // An edge already inside 0 <= x <= width.
-    void AddClipped(double x0, double y0, double x1, double y1) {
-        if (y0 == y1) return;
-        double dir = 1;
-        if (y0 > y1) {
-            std::swap(x0, x1);
-            std::swap(y0, y1);
-            dir = -1;
-        }
-        if (y1 <= 0 || y0 >= height) return;
-        const double dxdy = (x1 - x0) / (y1 - y0);
-        const double ys = std::max(y0, 0.0), ye = std::min(y1, double(height));
-        double x = x0 + (ys - y0) * dxdy;
-        const double w = width;
-        for (int y = int(std::floor(ys)); y < int(std::ceil(ye)); ++y) {
-            const double dy = std::min(double(y + 1), ye) - std::max(double(y), ys);
-            if (dy <= 0) continue;
-            double xnext = x + dxdy * dy;
-            x = std::clamp(x, 0.0, w);
-            xnext = std::clamp(xnext, 0.0, w);
-            const float d = float(dy * dir);
-            float* row = cells.data() + size_t(y) * size_t(stride);
-            const double xa = std::min(x, xnext), xb = std::max(x, xnext);
-            const int xai = int(std::floor(xa));
-            const double xbCeil = std::ceil(xb);
-            const int xbi = int(xbCeil);
-            if (xbi <= xai + 1) {
-                // The edge stays within one pixel column on this row.
-                const float xmf = float(0.5 * (x + xnext) - xai);
-                row[xai] += d * (1.0f - xmf);
-                row[xai + 1] += d * xmf;
-            } else {
-                // It crosses several columns: the first and last get triangular slivers, the
-                // ones between equal steps.
-                const double s = 1.0 / (xb - xa);
-                const double xaf = xa - xai;
-                const double a0 = 0.5 * s * (1 - xaf) * (1 - xaf);
-                const double xbf = xb - xbCeil + 1;
-                const double am = 0.5 * s * xbf * xbf;
-                row[xai] += float(d * a0);
-                if (xbi == xai + 2) {
-                    row[xai + 1] += float(d * (1 - a0 - am));
-                } else {
-                    const double a1 = s * (1.5 - xaf);
-                    row[xai + 1] += float(d * (a1 - a0));
-                    const float ds = float(d * s);
-                    for (int xi = xai + 2; xi < xbi - 1; ++xi) row[xi] += ds;
-                    const double a2 = a1 + (xbi - xai - 3) * s;
-                    row[xbi - 1] += float(d * (1 - a2 - am));
-                }
-                row[xbi] += float(d * am);
-            }
-            x = xnext;
-        }
-    }
-
-    // Any edge: the parts left of the window become vertical edges on x = 0 (they cover the
-    // whole row to their right), the parts right of it vertical edges on x = width.
-    void AddEdge(Vector2 p0, Vector2 p1) {
-        if (p0.y == p1.y) return;
-        const double w = width;
-        if (p0.x >= 0 && p1.x >= 0 && p0.x <= w && p1.x <= w) {  // the usual case: nothing to clip
-            AddClipped(p0.x, p0.y, p1.x, p1.y);
-            return;
-        }
-        double ts[4] = {0, 0, 0, 1};
-        int n = 1;
-        const double dx = double(p1.x) - p0.x;
-        if ((p0.x < 0) != (p1.x < 0)) ts[n++] = (0 - p0.x) / dx;
-        if ((p0.x > w) != (p1.x > w)) ts[n++] = (w - p0.x) / dx;
-        ts[n++] = 1;
-        if (n == 4 && ts[1] > ts[2]) std::swap(ts[1], ts[2]);
-        const double dy = double(p1.y) - p0.y;
-        for (int i = 0; i + 1 < n; ++i) {
-            const double xa = std::clamp(p0.x + dx * ts[i], 0.0, w), ya = p0.y + dy * ts[i];
-            const double xb = std::clamp(p0.x + dx * ts[i + 1], 0.0, w), yb = p0.y + dy * ts[i + 1];
-            AddClipped(xa, ya, xb, yb);
-        }
-    }
-
-    void AddTriangle(Vector2 a, Vector2 b, Vector2 c) {
-        // Orient every triangle the same way so that they all add +1 inside; shared edges of
-        // neighbours then run in opposite directions and cancel.
-        const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-        if (area == 0) return;
-        if (area < 0) std::swap(b, c);
-        AddEdge(a, b);
-        AddEdge(b, c);
-        AddEdge(c, a);
-    }
-};
-
-thread_local Accumulator t_acc;
+thread_local ScanlineCoverage t_cov;
 
 bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -177,60 +72,117 @@ struct Paint {
     }
 };
 
-void Composite(Texture& target, int x0, int y0, const Paint& paint, const RasterParams& params) {
-    Accumulator& acc = t_acc;
-    Color32* px = target.MutableData({x0, y0, acc.width, acc.height});
-    const int tw = target.width();
-    const bool uniform = !paint.texture && !paint.perVertex;
-    const float ur = paint.base.r * 255.0f, ug = paint.base.g * 255.0f, ub = paint.base.b * 255.0f;
-    const float ua = std::clamp(paint.base.a, 0.0f, 1.0f);
-    const Texture* mask = params.mask;
-    for (int j = 0; j < acc.height; ++j) {
-        const float* row = acc.cells.data() + size_t(j) * size_t(acc.stride);
-        Color32* out = px + size_t(y0 + j) * size_t(tw) + x0;
-        float sum = 0;
-        for (int i = 0; i < acc.width; ++i) {
-            sum += row[i];
-            float cov = std::fabs(sum);
-            if (cov > 1.0f) cov = 1.0f;
-            if (!params.antialias) cov = cov >= 0.5f - 1e-4f ? 1.0f : 0.0f;
-            if (cov <= 1.0f / 512.0f) continue;
-            if (mask) {
-                const int mx = x0 + i, my = y0 + j;
-                if (mx >= mask->width() || my >= mask->height()) continue;
-                cov *= mask->data()[size_t(mx) + size_t(my) * size_t(mask->width())].a * (1.0f / 255.0f);
-                if (cov <= 0) continue;
-            }
-            if (uniform) {
-                Blend(out[i], ur, ug, ub, cov * ua, params.replace);
-            } else {
-                Color c = paint.At(float(x0 + i) + 0.5f, float(y0 + j) + 0.5f);
-                Blend(out[i], c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, cov * std::clamp(c.a, 0.0f, 1.0f),
-                      params.replace);
-            }
+// Straight-alpha source-over of `src` (its own alpha ignored) with alpha `a` in 1/65536 (1..65536)
+// on a run of pixels.
+void BlendRun(Color32* p, int n, Color32 src, uint32_t a, bool replace) {
+    const Color32 full(src.r, src.g, src.b, uint8_t((a * 255 + 32768) >> 16));
+    if (replace || a >= 65536) {
+        FillPixels(p, size_t(n), full);
+        return;
+    }
+    const uint32_t ia = 65536 - a;
+    const uint32_t sr = src.r * a + 32768, sg = src.g * a + 32768, sb = src.b * a + 32768;
+    for (int i = 0; i < n; ++i) {
+        Color32& d = p[i];
+        if (d.a == 255) {
+            d.r = uint8_t((sr + d.r * ia) >> 16);
+            d.g = uint8_t((sg + d.g * ia) >> 16);
+            d.b = uint8_t((sb + d.b * ia) >> 16);
+        } else if (d.a == 0) {
+            d = full;
+        } else {
+            const uint32_t da = d.a * ia / 255, oa = a + da;
+            d.r = uint8_t((src.r * a + d.r * da + oa / 2) / oa);
+            d.g = uint8_t((src.g * a + d.g * da + oa / 2) / oa);
+            d.b = uint8_t((src.b * a + d.b * da + oa / 2) / oa);
+            d.a = uint8_t((oa * 255 + 32768) >> 16);
         }
     }
 }
 
-// Pixel bounds of some points, clipped to the target; false when nothing is left.
-bool PixelWindow(const std::vector<Vector2>& pts, const std::vector<uint32_t>& idx, uint32_t first, uint32_t count,
-                 int tw, int th, int& x0, int& y0, int& x1, int& y1) {
+// Blends the coverage gathered in t_cov onto the target, painted with `paint`.
+void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterParams& params) {
+    ScanlineCoverage& cov = t_cov;
+    if (cov.empty()) return;
+    const int tw = target.width();
+    // The dirty rectangle is widened row by row below; MutableData only marks it.
+    int lx = tw, ly = target.height(), hx = 0, hy = 0;
+    Color32* px = target.MutableData({});
+    const bool uniform = !paint.texture && !paint.perVertex;
+    const Color32 src(ToByte(paint.base.r * 255.0f), ToByte(paint.base.g * 255.0f), ToByte(paint.base.b * 255.0f), 255);
+    const float alpha = std::clamp(paint.base.a, 0.0f, 1.0f);
+    const uint32_t srcA = uint32_t(std::lround(alpha * 65536.0f));  // 0..65536
+    const Texture* mask = params.mask;
+    const bool aa = params.antialias, replace = params.replace;
+    const auto rowHint = [&](int y, int x) { __builtin_prefetch(px + size_t(y) * size_t(tw) + size_t(x), 1); };
+    cov.Sweep(evenOdd, [&](int y, int x, int n, int c) {
+        if (!aa) c = c >= 128 ? 256 : 0;
+        if (c == 0) return;
+        lx = std::min(lx, x);
+        hx = std::max(hx, x + n);
+        ly = std::min(ly, y);
+        hy = std::max(hy, y + 1);
+        Color32* out = px + size_t(y) * size_t(tw) + size_t(x);
+
+        if (uniform && !mask) {
+            const uint32_t a = (srcA * uint32_t(c) + 128) >> 8;  // c is 0..256
+            if (a > 0 || replace) BlendRun(out, n, src, a, replace);
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            float f = float(c) * (1.0f / 256.0f);
+            if (mask) {
+                const int mx = x + i;
+                if (mx >= mask->width() || y >= mask->height()) continue;
+                f *= mask->data()[size_t(mx) + size_t(y) * size_t(mask->width())].a * (1.0f / 255.0f);
+                if (f <= 0) continue;
+            }
+            if (uniform) {
+                Blend(out[i], float(src.r), float(src.g), float(src.b), f * alpha, replace);
+            } else {
+                const Color k = paint.At(float(x + i) + 0.5f, float(y) + 0.5f);
+                Blend(out[i], k.r * 255.0f, k.g * 255.0f, k.b * 255.0f, f * std::clamp(k.a, 0.0f, 1.0f), replace);
+            }
+        }
+    }, rowHint);
+    if (hx > lx && hy > ly) target.MutableData({lx, ly, hx - lx, hy - ly});
+}
+
+// Starts `cov` on the target with the pixel box of `n` points (mapped by m, when given) as its
+// promise, with a pixel of margin; non-finite points are left out (their edges are dropped).
+void BeginAround(ScanlineCoverage& cov, const Texture& target, const Vector2* pts, const uint32_t* index, size_t n,
+                 const float* m) {
     float lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
-    for (uint32_t k = first; k < first + count; ++k) {
-        const Vector2 p = pts[idx[k]];
+    for (size_t k = 0; k < n; ++k) {
+        Vector2 p = pts[index ? index[k] : k];
+        if (m) p = {m[0] * p.x + m[1] * p.y + m[2], m[3] * p.x + m[4] * p.y + m[5]};
         if (!Finite(p)) continue;
         lx = std::min(lx, p.x);
         ly = std::min(ly, p.y);
         hx = std::max(hx, p.x);
         hy = std::max(hy, p.y);
     }
-    if (!(lx <= hx && ly <= hy)) return false;
+    const float w = float(target.width()), h = float(target.height());
+    if (!(lx <= hx && ly <= hy)) {
+        cov.Begin(target.width(), target.height());
+        return;
+    }
     // Clamped while still floats: far-away geometry must not overflow the conversion.
-    x0 = int(std::clamp(std::floor(lx), 0.0f, float(tw)));
-    y0 = int(std::clamp(std::floor(ly), 0.0f, float(th)));
-    x1 = int(std::clamp(std::ceil(hx), 0.0f, float(tw)));
-    y1 = int(std::clamp(std::ceil(hy), 0.0f, float(th)));
-    return x1 > x0 && y1 > y0;
+    auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
+    cov.BeginBox(target.width(), target.height(), clampTo(std::floor(lx) - 1, w), clampTo(std::floor(ly) - 1, h),
+                 clampTo(std::ceil(hx) + 1, w), clampTo(std::ceil(hy) + 1, h));
+}
+
+// Adds a triangle turned counter-clockwise, so that every triangle of a layer winds +1 inside:
+// shared edges of neighbours then cancel and overlaps count once under the nonzero rule.
+void AddTriangle(ScanlineCoverage& cov, Vector2 a, Vector2 b, Vector2 c) {
+    if (!Finite(a) || !Finite(b) || !Finite(c)) return;
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (area == 0) return;
+    if (area < 0) std::swap(b, c);
+    static constexpr float kIdentity[6] = {1, 0, 0, 0, 1, 0};
+    const Vector2 tri[3] = {a, b, c};
+    cov.AddPolygon(tri, 3, kIdentity);
 }
 
 // The affine map from pixel positions to texture coordinates that the first non-degenerate
@@ -260,6 +212,7 @@ void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pt
     if (!mesh.colors.empty()) {
         for (uint32_t k = first; k < first + count && uniform; ++k) uniform = mesh.colors[mesh.indices[k]] == c0;
     }
+    ScanlineCoverage& cov = t_cov;
     if (!uniform) {
         // Vertex colours vary: each triangle is its own layer with interpolated colour.
         for (uint32_t k = first; k + 3 <= first + count; k += 3) {
@@ -273,30 +226,21 @@ void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pt
             paint.c1 = Color(mesh.colors[mesh.indices[k + 1]]);
             paint.c2 = Color(mesh.colors[mesh.indices[k + 2]]);
             if (textured && UvMapping(pts, mesh, k, 3, paint.pixelToUv)) paint.texture = texture;
-            int x0, y0, x1, y1;
-            if (!PixelWindow(pts, mesh.indices, k, 3, target.width(), target.height(), x0, y0, x1, y1)) continue;
-            t_acc.Reset(x1 - x0, y1 - y0);
-            const Vector2 o{float(x0), float(y0)};
-            if (!Finite(paint.t0) || !Finite(paint.t1) || !Finite(paint.t2)) continue;
-            t_acc.AddTriangle(paint.t0 - o, paint.t1 - o, paint.t2 - o);
-            Composite(target, x0, y0, paint, params);
+            const Vector2 tri[3] = {paint.t0, paint.t1, paint.t2};
+            BeginAround(cov, target, tri, nullptr, 3, nullptr);
+            AddTriangle(cov, paint.t0, paint.t1, paint.t2);
+            Composite(target, paint, false, params);
         }
         return;
     }
-    int x0, y0, x1, y1;
-    if (!PixelWindow(pts, mesh.indices, first, count, target.width(), target.height(), x0, y0, x1, y1)) return;
     Paint paint;
     paint.base = Color(c0) * params.tint;
     if (paint.base.a <= 0 && !params.replace) return;
     if (textured && UvMapping(pts, mesh, first, count, paint.pixelToUv)) paint.texture = texture;
-    t_acc.Reset(x1 - x0, y1 - y0);
-    const Vector2 o{float(x0), float(y0)};
-    for (uint32_t k = first; k + 3 <= first + count; k += 3) {
-        const Vector2 a = pts[mesh.indices[k]], b = pts[mesh.indices[k + 1]], c = pts[mesh.indices[k + 2]];
-        if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
-        t_acc.AddTriangle(a - o, b - o, c - o);
-    }
-    Composite(target, x0, y0, paint, params);
+    BeginAround(cov, target, pts.data(), mesh.indices.data() + first, count, nullptr);
+    for (uint32_t k = first; k + 3 <= first + count; k += 3)
+        AddTriangle(cov, pts[mesh.indices[k]], pts[mesh.indices[k + 1]], pts[mesh.indices[k + 2]]);
+    Composite(target, paint, false, params);
 }
 
 }  // namespace
@@ -337,4 +281,35 @@ void SoftwareRasterizer::DrawTexturedQuad(Texture& target, const Texture& textur
     quad.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     quad.indices = {0, 1, 2, 0, 2, 3};
     DrawMesh(target, quad, worldToPixel, &texture, params);
+}
+
+void PathOutline::Clear() {
+    points.clear();
+    ends.clear();
+}
+
+void PathOutline::CloseContour() {
+    const uint32_t start = ends.empty() ? 0 : ends.back();
+    if (points.size() >= start + 3) ends.push_back(uint32_t(points.size()));
+    else points.resize(start);
+}
+
+void SoftwareRasterizer::FillOutline(Texture& target, const PathOutline& outline, const Affine2D& worldToPixel,
+                                     bool evenOdd, Color color, const RasterParams& params) {
+    if (outline.ends.empty() || target.width() <= 0 || target.height() <= 0) return;
+    Paint paint;
+    paint.base = color * params.tint;
+    if (paint.base.a <= 0 && !params.replace) return;
+    ScanlineCoverage& cov = t_cov;
+    const Affine2D& t = worldToPixel;
+    const float m[6] = {t.m00, t.m01, t.m02, t.m10, t.m11, t.m12};
+    BeginAround(cov, target, outline.points.data(), nullptr, std::min<size_t>(outline.points.size(), outline.ends.back()),
+                m);
+    uint32_t start = 0;
+    for (uint32_t end : outline.ends) {
+        if (end > outline.points.size() || end < start) break;
+        cov.AddPolygon(outline.points.data() + start, end - start, m);
+        start = end;
+    }
+    Composite(target, paint, evenOdd, params);
 }

@@ -7,22 +7,26 @@
 // row of the target (the Texture frame). A y-down picture therefore needs a transform with a
 // negative y scale.
 //
-// Antialiasing: each layer of a mesh (see Mesh) is rasterized by accumulating the exact signed
-// area that its triangles' edges cover in every pixel (a box filter), then blended once. Edges
-// inside a layer cancel exactly, so a triangulated shape shows no seams, and places where a
-// layer overlaps itself are not blended twice. The cost is one pass over the layer's pixel
-// bounds plus work proportional to the length of its edges in pixels. Why this and not
-// supersampling or mesh fringes: it is exact at every scale (fringes are right at one zoom
-// only, and the camera zooms), and cheaper than samples: a fill region rendered into a
-// 1000 × 800 mask costs about 2.7 ms this way against about 20 ms with 4 samples per pixel
-// (bench/vector: BM_RegionMaskExactCoverage, BM_RegionMaskSupersampled4x). With `antialias`
-// off a pixel is painted when at least half of it is covered, which matches sampling at pixel
-// centres on straight edges, at the same cost.
+// Antialiasing: each layer of a mesh (see Mesh), or each outline, is rasterized by a sparse
+// scanline coverage accumulator (ScanlineCoverage): the exact signed area its edges cover in
+// every pixel (a box filter), in fixed point with 256 steps per pixel, then blended once, run by
+// run. Edges inside a layer cancel exactly, so a triangulated shape shows no seams, and places
+// where a layer overlaps itself are not blended twice. The cost is proportional to the length
+// of the edges in pixels plus the covered pixels, never the layer's bounding box; an outline
+// (a path's flattened contours, or a stroke's outline polygons) costs less than the triangles
+// of the same shape, whose inner edges are walked only to cancel. Why exact coverage and not
+// supersampling or mesh fringes: it is right at every scale (fringes are right at one zoom
+// only, and the camera zooms), and cheaper than samples (bench/vector: BM_RegionMask*).
+// With `antialias` off a pixel is painted when at least half of it is covered, which matches
+// sampling at pixel centres on straight edges, at the same cost.
 //
 // Blending is source-over with straight (not premultiplied) alpha, the format of Texture.
 #include "platform/core/affine2d.h"
 #include "platform/core/color.h"
 #include "platform/core/rect.h"
+
+#include <cstdint>
+#include <vector>
 
 class Texture;
 class Sprite;
@@ -41,12 +45,26 @@ struct RasterParams {
     bool replace = false;
 };
 
+/// Closed polygons in one list: contour k is points[ends[k - 1] .. ends[k]) (from 0 for k = 0),
+/// its last point joining its first.
+struct PathOutline {
+    std::vector<Vector2> points;
+    std::vector<uint32_t> ends;
+    void Clear();
+    /// Ends the contour begun after the previous end; one of fewer than 3 points is dropped.
+    void CloseContour();
+};
+
 class SoftwareRasterizer final {
 public:
     /// Draws the non-fringe layers of `mesh`. `texture`, when given and the mesh has texture
     /// coordinates, is sampled with them (its own filter and wrap modes) and multiplied in.
     static void DrawMesh(Texture& target, const Mesh& mesh, const Affine2D& worldToPixel,
                          const Texture* texture = nullptr, const RasterParams& params = {});
+    /// Fills the outline's polygons with `color` (tint applied) under the nonzero or even-odd
+    /// rule, all of them one layer: what a path's fill or a stroke's outline costs.
+    static void FillOutline(Texture& target, const PathOutline& outline, const Affine2D& worldToPixel, bool evenOdd,
+                            Color color, const RasterParams& params = {});
     /// Draws a sprite (its mesh and texture) whose pivot sits at world position given by
     /// `worldToPixel`'s frame origin.
     static void DrawSprite(Texture& target, const Sprite& sprite, const Affine2D& worldToPixel,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/core/string_format.h"
@@ -41,6 +42,19 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipChain)
     pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
 }
 
+void FillPixels(Color32* p, size_t n, Color32 color) {
+    // As 32-bit words: the compiler turns this into wide stores, which it does not do for the
+    // four-byte struct.
+    const uint32_t v = color.Packed();
+    static_assert(sizeof(Color32) == sizeof(uint32_t));
+    if ((v & 0xff) * 0x01010101u == v) {
+        std::memset(static_cast<void*>(p), int(v & 0xff), n * sizeof(Color32));
+        return;
+    }
+    auto* w = reinterpret_cast<uint32_t*>(p);
+    for (size_t i = 0; i < n; ++i) w[i] = v;
+}
+
 Color32 Texture::GetPixel(int x, int y) const {
     if (pixels_.empty()) return Color32(0, 0, 0, 0);
     x = std::clamp(x, 0, width_ - 1);
@@ -49,6 +63,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color32 color) {
+    ++version_;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[size_t(x) + size_t(y) * size_t(width_)] = color;
     if (dirty_.empty()) {
@@ -73,6 +88,7 @@ void Texture::SetPixel(int x, int y, Color32 color) {
 bool Texture::SetPixels32(const std::vector<Color32>& pixels) { return SetPixels32(pixels.data(), pixels.size()); }
 
 bool Texture::SetPixels32(const Color32* pixels, size_t count) {
+    ++version_;
     if (count != pixels_.size()) {
         Debug::LogError(FormatIndexed("Texture.SetPixels32: {0} pixels given for a {1}x{2} texture", count, width_,
                                       height_));
@@ -84,11 +100,13 @@ bool Texture::SetPixels32(const Color32* pixels, size_t count) {
 }
 
 void Texture::Fill(Color32 color) {
-    std::fill(pixels_.begin(), pixels_.end(), color);
+    ++version_;
+    FillPixels(pixels_.data(), pixels_.size(), color);
     dirty_ = {0, 0, width_, height_};
 }
 
 Color32* Texture::MutableData(const PixelRect& changed) {
+    ++version_;
     dirty_ = dirty_.Union(changed.Intersect({0, 0, width_, height_}));
     return pixels_.data();
 }
@@ -112,6 +130,7 @@ PixelRect Texture::TakeUploadRegion() {
 }
 
 void Texture::Resize(int width, int height) {
+    ++version_;
     width_ = CheckedSide(width, "width");
     height_ = CheckedSide(height, "height");
     pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
@@ -122,6 +141,7 @@ void Texture::Resize(int width, int height) {
 }
 
 bool Texture::LoadImage(const std::vector<uint8_t>& encoded) {
+    ++version_;
     PngImage image = PngIO::Decode(encoded.data(), encoded.size());
     if (image.empty()) return false;
     Resize(image.width, image.height);

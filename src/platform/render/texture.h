@@ -72,8 +72,15 @@ public:
     /// The region published by Apply and not yet uploaded, then forgets it; empty when the GPU
     /// copy is current. The first call after creation or Resize reports the whole texture.
     PixelRect TakeUploadRegion();
+    /// What TakeUploadRegion would report now, without forgetting it.
+    PixelRect pendingUploadRegion() const {
+        return uploadedOnce_ ? published_ : PixelRect{0, 0, width_, height_};
+    }
     /// Counts Apply calls that published something; lets a backend notice a change cheaply.
     uint64_t updateCount() const { return updateCount_; }
+    /// Counts writes of any kind (published or not): what a reader of the CPU pixels, such as
+    /// the software device, checks to know the pixels are those it saw.
+    uint64_t version() const { return version_; }
 
     /// Reallocates to width × height; contents become transparent black.
     void Resize(int width, int height);
@@ -95,7 +102,11 @@ private:
     PixelRect published_;
     bool uploadedOnce_ = false;
     uint64_t updateCount_ = 0;
+    uint64_t version_ = 0;
 };
+
+/// Sets `n` pixels to `color`, fast (what Fill and the rasterizer's solid runs use).
+void FillPixels(Color32* pixels, size_t n, Color32 color);
 
 /// The name the game's code uses for its 2D textures.
 using Texture2D = Texture;

@@ -31,81 +31,17 @@ std::string FirstExisting(const std::vector<std::string>& candidates) {
 
 }  // namespace
 
-std::vector<uint32_t> DecodeUtf8(const std::string& text) {
-    std::vector<uint32_t> out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    size_t n = text.size(), i = 0;
-    while (i < n) {
-        unsigned char c = s[i];
-        uint32_t cp;
-        int extra;
-        if (c < 0x80) {
-            cp = c;
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        int good = 0;
-        while (good < extra && i + size_t(good) + 1 < n && (s[i + size_t(good) + 1] & 0xC0) == 0x80) {
-            cp = (cp << 6) | (s[i + size_t(good) + 1] & 0x3F);
-            ++good;
-        }
-        if (good < extra) {
-            // A cut-short sequence counts as one bad character.
-            out.push_back(0xFFFD);
-            i += size_t(good) + 1;
-            continue;
-        }
-        out.push_back(cp);
-        i += size_t(extra) + 1;
-    }
-    return out;
-}
-
-std::string EncodeUtf8(const std::vector<uint32_t>& codepoints) {
-    std::string out;
-    for (uint32_t cp : codepoints) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = [] {
         std::string data = Paths::DataFolder() + "/fonts/";
         std::vector<std::string> files;
-        std::string primary = FirstExisting({data + "ui.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+        std::string primary = FirstExisting({data + "ui.ttf", "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf",
+                                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
         std::string cjk = FirstExisting({data + "ui_cjk.ttf", data + "ui_cjk.otf",
-                                         "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
                                          "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                         "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
                                          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"});
-        if (primary.empty()) Debug::LogError("Font: no UI font found (fonts/ui.ttf or DejaVu Sans)");
+        if (primary.empty()) Debug::LogError("Font: no UI font found (fonts/ui.ttf, Quicksand or DejaVu Sans)");
         if (cjk.empty()) Debug::LogWarning("Font: no CJK fallback font found; Chinese text will show boxes");
         if (!primary.empty()) files.push_back(primary);
         if (!cjk.empty()) files.push_back(cjk);

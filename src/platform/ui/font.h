@@ -6,8 +6,9 @@
 // Units: pixels of the rasterized size, y up, measured from the pen position on the baseline.
 //
 // Default faces: `Font::Default()` uses the game's font folder (assets/fonts: "ui.ttf", then
-// "ui_cjk.ttf"/"ui_cjk.otf") when present, else the system's DejaVu Sans (fonts-dejavu-core) with
-// Droid Sans Fallback (fonts-droid-fallback) for Chinese, Japanese and Korean characters.
+// "ui_cjk.ttf"/"ui_cjk.otf") when present, else the system's Quicksand Medium (fonts-quicksand; DejaVu
+// Sans from fonts-dejavu-core without it) with WenQuanYi Micro Hei (fonts-wqy-microhei; Droid Sans
+// Fallback from fonts-droid-fallback without it) for Chinese, Japanese and Korean characters.
 // A missing font is logged once; text then measures and draws as nothing.
 //
 // Main thread only.
@@ -75,7 +76,3 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 
-/// Decodes UTF-8 into code points; malformed bytes become U+FFFD.
-std::vector<uint32_t> DecodeUtf8(const std::string& text);
-/// Encodes code points as UTF-8.
-std::string EncodeUtf8(const std::vector<uint32_t>& codepoints);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/clock.h"
+#include "platform/core/utf8.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
@@ -15,12 +16,9 @@
 
 namespace {
 
-std::u32string ToU32(const std::string& utf8) {
-    auto cps = DecodeUtf8(utf8);
-    return std::u32string(cps.begin(), cps.end());
-}
+std::u32string ToU32(const std::string& utf8) { return DecodeUtf8(utf8); }
 
-std::string ToUtf8(const std::u32string& s) { return EncodeUtf8(std::vector<uint32_t>(s.begin(), s.end())); }
+std::string ToUtf8(const std::u32string& s) { return EncodeUtf8(s); }
 
 // The platform's text input (and the on-screen keyboard on phones) runs only while a field edits.
 void PlatformTextInput(bool on) {

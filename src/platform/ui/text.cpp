@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <linebreak.h>
+
 #include "platform/core/math.h"
+#include "platform/core/utf8.h"
 #include "platform/render/draw_list.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -12,10 +15,15 @@ namespace {
 
 bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 
-// Scripts written without spaces: a line may break before and after any of their characters.
-bool IsCjk(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FA1F);
+constexpr char kNoBreak = LINEBREAK_NOBREAK;
+
+// Marks that close or end a phrase: a segment cut because it is wider than the line keeps them
+// on the line they follow.
+bool IsClosingMark(uint32_t cp) {
+    static constexpr char32_t kMarks[] = U",.!?:;)]}%\u2019\u201D\u2026\u3001\u3002\u300B\u300D\u300F\u3011\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F";
+    for (char32_t m : kMarks)
+        if (m && cp == uint32_t(m)) return true;
+    return false;
 }
 
 }  // namespace
@@ -23,7 +31,19 @@ bool IsCjk(uint32_t cp) {
 void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    codepoints_ = DecodeUtf8(text_);
+    const std::u32string decoded = DecodeUtf8(text_);
+    codepoints_.assign(decoded.begin(), decoded.end());
+    // Where lines may break, by the Unicode line breaking rules: breaks_[i] tells whether a
+    // line may end after character i.
+    static const bool ready = [] {
+        init_linebreak();
+        return true;
+    }();
+    (void)ready;
+    breaks_.assign(codepoints_.size(), kNoBreak);
+    if (!codepoints_.empty())
+        set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codepoints_.data()), codepoints_.size(), nullptr,
+                             breaks_.data());
     ++textVersion_;
 }
 
@@ -79,34 +99,38 @@ void Text::LayoutAt(float size, float maxWidthUnits, bool wrap, Layout& out) con
             ++i;
             continue;
         }
-        if (IsSpace(cp)) {
-            out.charLine[i] = line;
-            out.charX[i] = x;
-            x += f.GetGlyph(cp == '\t' ? uint32_t(' ') : cp, out.pixelSize).advance * (cp == '\t' ? 4.0f : 1.0f);
-            ++i;
-            continue;
+        // A segment runs to the next place where a line may break (Unicode line breaking):
+        // a word with the spaces after it, one CJK character with any closing punctuation
+        // that must stay on its line, a number with its unit...
+        size_t j = i;
+        while (j < n && codepoints_[j] != '\n' && codepoints_[j] != '\r') {
+            ++j;
+            if (breaks_[j - 1] != kNoBreak) break;
         }
-        // A word: letters up to the next space or line break; a CJK character is a word alone.
-        size_t j = i + 1;
-        if (!IsCjk(cp))
-            while (j < n && !IsSpace(codepoints_[j]) && codepoints_[j] != '\n' && codepoints_[j] != '\r' &&
-                   !IsCjk(codepoints_[j]))
-                ++j;
+        // Its width without the spaces that end it (those may hang past the line's end).
+        size_t inkLast = j;
+        while (inkLast > i && IsSpace(codepoints_[inkLast - 1])) --inkLast;
         float wordWidth = 0;
-        for (size_t k = i; k < j; ++k) {
+        for (size_t k = i; k < inkLast; ++k) {
             float a = f.GetGlyph(codepoints_[k], out.pixelSize).advance;
-            if (k > i) a += f.Kerning(codepoints_[k - 1], codepoints_[k], out.pixelSize);
+            if (k > i && !IsSpace(codepoints_[k - 1])) a += f.Kerning(codepoints_[k - 1], codepoints_[k], out.pixelSize);
             wordWidth += a;
         }
-        if (wrap && inkEnd > 0 && x + wordWidth > maxW) newLine();
+        if (wrap && inkEnd > 0 && inkLast > i && x + wordWidth > maxW) newLine();
         for (size_t k = i; k < j; ++k) {
             out.charLine[k] = line;  // set before advance() so kerning sees the same line
+            uint32_t c = codepoints_[k];
+            if (IsSpace(c)) {
+                out.charX[k] = x;
+                x += f.GetGlyph(c == '\t' ? uint32_t(' ') : c, out.pixelSize).advance * (c == '\t' ? 4.0f : 1.0f);
+                continue;
+            }
             float a = advance(k);
-            if (wrap && x > 0 && x + a > maxW && wordWidth > maxW) {
-                // A word wider than the line is cut between characters.
+            if (wrap && x > 0 && x + a > maxW && wordWidth > maxW && !IsClosingMark(c)) {
+                // A segment wider than the line is cut between characters.
                 newLine();
                 out.charLine[k] = line;
-                a = f.GetGlyph(codepoints_[k], out.pixelSize).advance;
+                a = f.GetGlyph(c, out.pixelSize).advance;
             }
             out.charX[k] = x;
             x += a;
@@ -201,6 +225,11 @@ float Text::preferredHeight() const {
 }
 
 int Text::lineCount() const { return codepoints_.empty() ? 0 : int(CurrentLayout().lineWidths.size()); }
+
+int Text::LineOf(size_t index) const {
+    const Layout& l = CurrentLayout();
+    return index < l.charLine.size() ? l.charLine[index] : 0;
+}
 
 float Text::lineHeight() const {
     const Layout& l = CurrentLayout();

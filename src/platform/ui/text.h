@@ -3,9 +3,10 @@
 //
 // Units: `fontSize` is canvas units (the height the font's em would have on the 1080-wide
 // design); glyphs are rasterized at fontSize x canvas scale pixels so they stay sharp on every
-// screen. Lines break at '\n' and, with `horizontalOverflow` Wrap, between words and between any
-// two CJK characters when a line would pass the rectangle's width; a word longer than the
-// width is cut between characters. `alignment` places the block of lines in the rectangle and
+// screen. Lines break at '\n' and, with `horizontalOverflow` Wrap, where the Unicode line breaking
+// rules allow (libunibreak: between words, between CJK characters, never before a closing
+// punctuation mark such as "，" or "!") when a line would pass the rectangle's width; a word
+// longer than the width is cut between characters. `alignment` places the block of lines in the rectangle and
 // each line across it. `lineSpacing` multiplies the distance between baselines.
 //
 // With `verticalOverflow` Truncate, lines that do not fit the rectangle's height are not drawn;
@@ -54,6 +55,8 @@ public:
     /// Where a caret before character `index` (code points, 0..length) sits: the pen position on
     /// that character's baseline, in the element's local frame (canvas units).
     Vector2 CaretPosition(size_t index) const;
+    /// The line (0-based, at the current width) that character `index` (code points) is on.
+    int LineOf(size_t index) const;
     /// Number of code points in the text.
     size_t length() const { return codepoints_.size(); }
     /// The size actually used (differs from fontSize with bestFit).
@@ -90,6 +93,7 @@ private:
 
     std::string text_;
     std::vector<uint32_t> codepoints_;
+    std::vector<char> breaks_;  // line-break opportunities after each character (libunibreak)
     uint64_t textVersion_ = 1;
 
     mutable Key key_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -22,9 +23,12 @@ void Reserve(std::vector<T>& v, size_t need) {
 }
 inline float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
+// Emits a stroke as triangles (vertices and indices) or, with an outline, as closed polygons all
+// turning the same way: strips, joins, caps, whose union under the nonzero rule is the stroke.
 class Emitter {
 public:
-    Emitter(const StrokeParams& p, std::vector<Vector2>& v, std::vector<uint32_t>& i) : p_(p), v_(v), i_(i) {
+    Emitter(const StrokeParams& p, std::vector<Vector2>& v, std::vector<uint32_t>& i, PathOutline* outline = nullptr)
+        : p_(p), v_(v), i_(i), out_(outline) {
         const float r = std::max(p.halfWidth, 1e-6f);
         const float tol = std::clamp(p.roundTolerance, 1e-4f, r);
         // Angle step whose chord strays at most `tol` from the circle.
@@ -50,6 +54,10 @@ public:
         const Vector2 n = Perp(d) * hw;
         if (extendA) a -= d * hw;
         if (extendB) b += d * hw;
+        if (out_) {
+            Polygon({a + n, a - n, b - n, b + n});
+            return;
+        }
         const uint32_t q = V(a + n);
         V(a - n);
         V(b - n);
@@ -63,8 +71,19 @@ public:
         const int pieces = std::max(1, int(std::ceil(std::fabs(angle) / step_ - 1e-4f)));
         const float da = angle / float(pieces);
         const float cs = std::cos(da), sn = std::sin(da);
-        const uint32_t center = V(c);
         Vector2 r = from * p_.halfWidth;
+        if (out_) {
+            const size_t start = out_->points.size();
+            if (std::fabs(angle) < 2 * Mathf::PI - 1e-4f) out_->points.push_back(c);
+            out_->points.push_back(c + r);
+            for (int k = 0; k < pieces; ++k) {
+                r = {r.x * cs - r.y * sn, r.x * sn + r.y * cs};
+                out_->points.push_back(c + r);
+            }
+            EndPolygon(start);
+            return;
+        }
+        const uint32_t center = V(c);
         uint32_t prev = V(c + r);
         for (int k = 0; k < pieces; ++k) {
             r = {r.x * cs - r.y * sn, r.x * sn + r.y * cs};
@@ -115,12 +134,20 @@ public:
                 const float ml = m.magnitude();
                 if (ml > 1e-6f) {
                     const Vector2 tip = p + m * (hw / (ml * cosHalf));
+                    if (out_) {
+                        Polygon({p, a, tip, b});
+                        return;
+                    }
                     const uint32_t c = V(p), ia = V(a), it = V(tip), ib = V(b);
                     Tri(c, ia, it);
                     Tri(c, it, ib);
                     return;
                 }
             }
+        }
+        if (out_) {
+            Polygon({p, a, b});
+            return;
         }
         const uint32_t c = V(p), ia = V(a), ib = V(b);
         Tri(c, ia, ib);
@@ -154,10 +181,19 @@ public:
         auto begin = [&](Vector2 p, Vector2 d, bool extend) {
             if (extend) p -= d * hw;
             const Vector2 nrm = Perp(d) * hw;
+            if (out_) {
+                StripBegin(p + nrm, p - nrm);
+                return;
+            }
             left = V(p + nrm);
             right = V(p - nrm);
         };
         auto advance = [&](Vector2 p, Vector2 offset) {
+            if (out_) {
+                left_.push_back(p + offset);
+                right_.push_back(p - offset);
+                return;
+            }
             const uint32_t l = V(p + offset), r = V(p - offset);
             Tri(left, right, r);
             Tri(left, r, l);
@@ -174,6 +210,7 @@ public:
             if (end && !closed) {
                 if (tail == EndingStyle::Square) advance(p + din * hw, Perp(din) * hw);
                 else advance(p, Perp(din) * hw);
+                StripEnd();
                 Cap(p, din, tail, false);
                 return;
             }
@@ -201,6 +238,7 @@ public:
                 advance(p, m);
             } else {
                 advance(p, Perp(din) * hw);
+                StripEnd();
                 Join(p, din, dout, style);
                 if (!end) begin(p, dout, false);
             }
@@ -209,20 +247,53 @@ public:
     }
 
 private:
+    // Outline polygons: each one ends turned counter-clockwise, so that overlaps add up.
+    void EndPolygon(size_t start) {
+        std::vector<Vector2>& pts = out_->points;
+        double area = 0;
+        for (size_t i = start, j = pts.size() - 1; i < pts.size(); j = i++)
+            area += double(pts[j].x) * pts[i].y - double(pts[i].x) * pts[j].y;
+        if (area == 0 || pts.size() - start < 3) {
+            pts.resize(start);
+            return;
+        }
+        if (area < 0) std::reverse(pts.begin() + long(start), pts.end());
+        out_->ends.push_back(uint32_t(pts.size()));
+    }
+    void Polygon(std::initializer_list<Vector2> pts) {
+        const size_t start = out_->points.size();
+        out_->points.insert(out_->points.end(), pts);
+        EndPolygon(start);
+    }
+    // A strip's outline: its left side forwards, then its right side backwards (kept apart
+    // while the strip grows: caps and joins are written in between).
+    void StripBegin(Vector2 l, Vector2 r) {
+        left_.assign(1, l);
+        right_.assign(1, r);
+    }
+    void StripEnd() {
+        if (!out_) return;
+        const size_t start = out_->points.size();
+        out_->points.insert(out_->points.end(), left_.begin(), left_.end());
+        out_->points.insert(out_->points.end(), right_.rbegin(), right_.rend());
+        left_.clear();
+        right_.clear();
+        EndPolygon(start);
+    }
+
     const StrokeParams& p_;
     std::vector<Vector2>& v_;
     std::vector<uint32_t>& i_;
+    PathOutline* out_ = nullptr;
+    std::vector<Vector2> left_, right_;
     float step_ = 0.5f;
     float roundTol_ = 0.1f;
 };
 
 
-}  // namespace
-
-void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, std::vector<Vector2>& vertices,
-                                   std::vector<uint32_t>& indices) {
+// The stroke of one polyline, dashed or not, through `e`.
+void Stroke(const Polyline& line, const StrokeParams& p, Emitter& e) {
     if (!(p.halfWidth > 0) || line.points.empty()) return;
-    Emitter e(p, vertices, indices);
     const size_t n = line.points.size();
     const Vector2* pts = line.points.data();
     if (n == 1) {
@@ -311,4 +382,19 @@ void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, 
         left -= len - at;
         if (i + 1 == segs && on) emit(fromSeg, from, i, b, dir);
     }
+}
+
+}  // namespace
+
+void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, std::vector<Vector2>& vertices,
+                                   std::vector<uint32_t>& indices) {
+    Emitter e(p, vertices, indices);
+    Stroke(line, p, e);
+}
+
+void StrokeTessellator::Outline(const Polyline& line, const StrokeParams& p, PathOutline& outline) {
+    std::vector<Vector2> noVertices;
+    std::vector<uint32_t> noIndices;
+    Emitter e(p, noVertices, noIndices, &outline);
+    Stroke(line, p, e);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/software_rasterizer.h"
 #include "platform/vector/curve_flattener.h"
 #include "platform/vector/vector_scene.h"
 
@@ -29,4 +30,8 @@ public:
     /// `vertices` array).
     static void Tessellate(const Polyline& line, const StrokeParams& params, std::vector<Vector2>& vertices,
                            std::vector<uint32_t>& indices);
+    /// Appends the same stroke as closed polygons turning one way (strips along the line,
+    /// joins, caps), whose union under the nonzero rule is the stroke: what a rasterizer of
+    /// outlines fills, with fewer edges than the triangles.
+    static void Outline(const Polyline& line, const StrokeParams& params, PathOutline& outline);
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/mesh.h"
-#include "platform/render/software_rasterizer.h"
-#include "platform/vector/vector_tessellator.h"
+#include "platform/core/log.h"
+#include "platform/core/string_format.h"
+#include "platform/vector/vector_rasterizer.h"
 
 TessellationOptions SvgDocumentRenderer::HighQuality() {
     TessellationOptions o;
@@ -13,6 +13,13 @@ TessellationOptions SvgDocumentRenderer::HighQuality() {
     o.maxCordDeviation = 0.1f;
     o.maxTanAngleDeviation = 0.1f;
     o.samplingStepSize = 0.001f;
+    return o;
+}
+
+SvgImportOptions SvgDocumentRenderer::ViewerOptions(const std::string& sourceName) {
+    SvgImportOptions o;
+    o.sourceName = sourceName;
+    o.strictPathData = false;  // SVG's rule: a path is drawn up to its first error
     return o;
 }
 
@@ -26,25 +33,43 @@ std::shared_ptr<Texture> SvgDocumentRenderer::Render(const VectorScene& scene, i
     if (height <= 0) height = std::max(1, side(vp.height));
     width = std::min(width, int(kMaxSide));
     height = std::min(height, int(kMaxSide));
-    auto target = std::make_shared<Texture>(width, height);
-    target->Fill(background);
-    if (!scene.root || !(vp.width > 0) || !(vp.height > 0)) return target;
-    // Tessellate straight into output pixels so that the tolerances are pixel tolerances.
-    const Affine2D toPixels =
-        Affine2D::Scale({float(width) / vp.width, float(height) / vp.height}) * Affine2D::Translate({-vp.x, -vp.y});
-    std::vector<Geometry> geoms;
-    VectorTessellator::TessellateNode(*scene.root, toPixels, options, &scene.nodeOpacity, geoms);
-    // Output pixels are y down; texture rows count from the bottom.
-    const Affine2D flip{1, 0, 0, 0, -1, float(height)};
-    Mesh mesh;
-    for (const Geometry& g : geoms) {
-        mesh.Clear();
-        mesh.vertices = g.vertices;
-        mesh.colors.assign(g.vertices.size(), Color32(g.color));
-        mesh.indices = g.indices;
-        if (g.texture) mesh.uvs = g.uvs;
-        SoftwareRasterizer::DrawMesh(*target, mesh, flip, g.texture.get());
-    }
-    target->Apply();
+    auto target = std::make_shared<Texture>(width, height);  // transparent already
+    RenderInto(*target, scene, options, background, background != Color32(0, 0, 0, 0));
     return target;
+}
+
+bool SvgDocumentRenderer::WithinLimits(const VectorScene& scene, std::string* why) {
+    size_t shapes = 0;
+    if (scene.root) {
+        std::vector<const VectorNode*> stack{scene.root.get()};
+        while (!stack.empty() && shapes <= kMaxShapes) {
+            const VectorNode* n = stack.back();
+            stack.pop_back();
+            shapes += n->shapes.size();
+            for (const auto& c : n->children)
+                if (c) stack.push_back(c.get());
+        }
+    }
+    if (shapes <= kMaxShapes) return true;
+    if (why) *why = FormatIndexed("the picture holds more than {0} shapes; not rendered", kMaxShapes);
+    return false;
+}
+
+void SvgDocumentRenderer::RenderInto(Texture& target, const VectorScene& scene, const TessellationOptions& options,
+                                     Color32 background, bool clear) {
+    if (clear) target.Fill(background);
+    const Rect vp = scene.viewport;
+    if (!scene.root || !(vp.width > 0) || !(vp.height > 0) || target.width() <= 0 || target.height() <= 0) return;
+    std::string why;
+    if (!WithinLimits(scene, &why)) {
+        Debug::LogError("Render: " + why);
+        return;
+    }
+    // Curves are cut in output pixels so that the tolerances are pixel tolerances. Output
+    // pixels are y down; texture rows count from the bottom.
+    const float w = float(target.width()), h = float(target.height());
+    const Affine2D toPixels = Affine2D{1, 0, 0, 0, -1, h} * Affine2D::Scale({w / vp.width, h / vp.height}) *
+                              Affine2D::Translate({-vp.x, -vp.y});
+    VectorRasterizer::DrawNode(target, *scene.root, toPixels, options, &scene.nodeOpacity);
+    target.Apply();
 }

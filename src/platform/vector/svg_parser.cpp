@@ -90,7 +90,7 @@ public:
         Style style;
         ElementInfo info;
         ApplyProperties(root, style, info);
-        Walk(root, *scene_.root, style, 1, true);
+        if (!drawsNothing_) Walk(root, *scene_.root, style, 1, true);
 
         if (sizeFromContent_) {
             // Neither a size nor a view box: the picture is as large as what it draws, from the
@@ -198,10 +198,19 @@ private:
         pugi::xml_attribute wa = root.attribute("width"), ha = root.attribute("height");
         if (wa && !SvgValues::ParseLength(wa.value(), SvgLengthAxis::Horizontal, ctx, w)) w = -1;
         if (ha && !SvgValues::ParseLength(ha.value(), SvgLengthAxis::Vertical, ctx, h)) h = -1;
-        // A negative size is an error in SVG; there is no picture to show.
-        if ((wa && w < 0 && SvgValues::Trim(wa.value()).substr(0, 1) == "-") ||
-            (ha && h < 0 && SvgValues::Trim(ha.value()).substr(0, 1) == "-"))
-            Fail(OffsetOf(root.name()), "the document's width and height must not be negative");
+        // A size of 0 disables drawing; a negative one is an error, which SVG viewers show as
+        // an empty picture. Either way the document keeps a viewport and draws nothing.
+        auto negative = [](pugi::xml_attribute a, float v) {
+            return a && v < 0 && SvgValues::Trim(a.value()).substr(0, 1) == "-";
+        };
+        if (negative(wa, w) || negative(ha, h)) {
+            Debug::LogWarning(FormatIndexed("{0}: the document's width and height must not be negative; nothing drawn",
+                                            opt_.sourceName));
+            drawsNothing_ = true;
+            w = wa && w < 0 ? -1 : w;
+            h = ha && h < 0 ? -1 : h;
+        }
+        if ((wa && w == 0) || (ha && h == 0)) drawsNothing_ = true;
         if (hasViewBox) {
             if (w <= 0 && h <= 0) {
                 w = vb.width;
@@ -756,6 +765,7 @@ private:
     Affine2D rootTransform_;
     SvgLengthContext lengthCtx_;
     bool sizeFromContent_ = false;
+    bool drawsNothing_ = false;  // a root size of 0 or below
     float maxHalfStroke_ = 0;
 };
 

@@ -334,6 +334,9 @@ std::optional<Color> SvgValues::ParseColor(std::string_view text) {
         float alpha = n == 4 ? (pct[3] ? v[3] / 100.0f : v[3]) : 1.0f;
         alpha = Mathf::Clamp01(alpha);
         if (rgb) {
+            // The channels are all numbers or all percentages; a percentage alpha goes only with
+            // percentage channels. Anything else is not a colour (the paint's default applies).
+            if (pct[0] != pct[1] || pct[1] != pct[2] || (n == 4 && pct[3] && !pct[0])) return std::nullopt;
             float ch[3];
             for (int i = 0; i < 3; ++i) {
                 float x = pct[i] ? v[i] * 255.0f / 100.0f : v[i];

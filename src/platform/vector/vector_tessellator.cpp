@@ -12,13 +12,7 @@
 
 namespace {
 
-// Largest factor by which the linear part of `m` stretches a length.
-float MaxScale(const Affine2D& m) {
-    const double a = m.m00, b = m.m01, c = m.m10, d = m.m11;
-    const double t = a * a + b * b + c * c + d * d, det = a * d - b * c;
-    const double disc = std::max(0.0, t * t - 4 * det * det);
-    return float(std::sqrt(std::max(0.0, (t + std::sqrt(disc)) * 0.5)));
-}
+float MaxScale(const Affine2D& m) { return VectorTessellator::MaxScale(m); }
 
 bool IsIdentity(const Affine2D& m) { return m == Affine2D{}; }
 
@@ -139,15 +133,7 @@ void VectorTessellator::TessellateShape(const VectorShape& shape, const Affine2D
         g.color = shape.stroke->color;
         g.color.a *= opacity;
         if (g.color.a > 0) {
-            StrokeParams p;
-            p.halfWidth = shape.stroke->halfThickness;
-            p.head = shape.head;
-            p.tail = shape.tail;
-            p.join = shape.corners;
-            p.miterLimit = shape.stroke->miterLimit;
-            p.dashes = shape.stroke->dashes.empty() ? nullptr : &shape.stroke->dashes;
-            p.dashOffset = shape.stroke->dashOffset;
-            p.roundTolerance = std::min(opt.maxCordDeviation > 0 ? opt.maxCordDeviation : 0.1f, 0.1f) / scale;
+            const StrokeParams p = StrokeParamsOf(shape, scale, opt);
             for (const Polyline& line : lines) StrokeTessellator::Tessellate(line, p, g.vertices, g.indices);
             TransformInPlace(g.vertices, 0, m);
             if (!g.indices.empty()) out.push_back(std::move(g));
@@ -155,9 +141,30 @@ void VectorTessellator::TessellateShape(const VectorShape& shape, const Affine2D
     }
 }
 
-void VectorTessellator::TessellateNode(const VectorNode& node, const Affine2D& parent, const TessellationOptions& opt,
-                                       const std::unordered_map<const VectorNode*, float>* opacities,
-                                       std::vector<Geometry>& out) {
+float VectorTessellator::MaxScale(const Affine2D& m) {
+    const double a = m.m00, b = m.m01, c = m.m10, d = m.m11;
+    const double t = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    const double disc = std::max(0.0, t * t - 4 * det * det);
+    return float(std::sqrt(std::max(0.0, (t + std::sqrt(disc)) * 0.5)));
+}
+
+StrokeParams VectorTessellator::StrokeParamsOf(const VectorShape& shape, float scale, const TessellationOptions& opt) {
+    StrokeParams p;
+    if (!shape.stroke) return p;
+    p.halfWidth = shape.stroke->halfThickness;
+    p.head = shape.head;
+    p.tail = shape.tail;
+    p.join = shape.corners;
+    p.miterLimit = shape.stroke->miterLimit;
+    p.dashes = shape.stroke->dashes.empty() ? nullptr : &shape.stroke->dashes;
+    p.dashOffset = shape.stroke->dashOffset;
+    p.roundTolerance = std::min(opt.maxCordDeviation > 0 ? opt.maxCordDeviation : 0.1f, 0.1f) / scale;
+    return p;
+}
+
+void VectorTessellator::ForEachShape(const VectorNode& node, const Affine2D& parent,
+                                     const std::unordered_map<const VectorNode*, float>* opacities,
+                                     const std::function<void(const VectorShape&, const Affine2D&, float)>& visit) {
     struct Item {
         const VectorNode* node;
         Affine2D m;
@@ -174,10 +181,18 @@ void VectorTessellator::TessellateNode(const VectorNode& node, const Affine2D& p
             if (it.opacity <= 0) continue;
         }
         for (const auto& shape : it.node->shapes)
-            if (shape) TessellateShape(*shape, it.m, opt, it.opacity, out);
+            if (shape) visit(*shape, it.m, it.opacity);
         for (auto c = it.node->children.rbegin(); c != it.node->children.rend(); ++c)
             if (*c) stack.push_back({c->get(), it.m * (*c)->transform, it.opacity});
     }
+}
+
+void VectorTessellator::TessellateNode(const VectorNode& node, const Affine2D& parent, const TessellationOptions& opt,
+                                       const std::unordered_map<const VectorNode*, float>* opacities,
+                                       std::vector<Geometry>& out) {
+    ForEachShape(node, parent, opacities, [&](const VectorShape& shape, const Affine2D& m, float opacity) {
+        TessellateShape(shape, m, opt, opacity, out);
+    });
 }
 
 std::vector<Geometry> VectorTessellator::TessellateScene(const VectorScene& scene, const TessellationOptions& opt,

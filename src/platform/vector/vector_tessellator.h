@@ -1,9 +1,11 @@
 #pragma once
 // Tessellates a vector scene into triangle geometries: fills under their fill rule, strokes
 // with their width, ends, joins and dashes, curves cut by the tessellation settings.
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/vector/stroke_tessellator.h"
 #include "platform/vector/tessellation_options.h"
 #include "platform/vector/vector_geometry_list.h"
 #include "platform/vector/vector_scene.h"
@@ -23,4 +25,15 @@ public:
     /// One shape under `transform`.
     static void TessellateShape(const VectorShape& shape, const Affine2D& transform, const TessellationOptions& options,
                                 float opacity, std::vector<Geometry>& out);
+
+    /// Visits every shape of a node's subtree in painting order with its transform (from
+    /// `transform`, the frame of the node's parent) and its opacity (from `nodeOpacities`);
+    /// subtrees whose opacity reaches 0 are skipped.
+    static void ForEachShape(const VectorNode& node, const Affine2D& transform,
+                             const std::unordered_map<const VectorNode*, float>* nodeOpacities,
+                             const std::function<void(const VectorShape&, const Affine2D&, float)>& visit);
+    /// Largest factor by which the linear part of `m` stretches a length.
+    static float MaxScale(const Affine2D& m);
+    /// The stroke settings of a shape drawn under a transform that stretches lengths by `scale`.
+    static StrokeParams StrokeParamsOf(const VectorShape& shape, float scale, const TessellationOptions& options);
 };

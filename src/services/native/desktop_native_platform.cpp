@@ -1,6 +1,6 @@
 #include "services/native/desktop_native_platform.h"
 
-#include "services/native/system_info.h"
+#include "platform/engine/system_info.h"
 
 std::string DesktopNativePlatform::DeviceManu() { return SystemInfo::DeviceVendor(); }
 std::string DesktopNativePlatform::DeviceBoard() { return SystemInfo::DeviceBoardName(); }

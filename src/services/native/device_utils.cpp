@@ -3,10 +3,10 @@
 #include "infra/md5_utils.h"
 #include "infra/time_utils.h"
 #include "platform/engine/main_thread.h"
+#include "platform/engine/system_info.h"
 #include "services/native/current_bundle_version.h"
 #include "services/native/game_link.h"
 #include "services/native/native_controller.h"
-#include "services/native/system_info.h"
 #include "services/net/services_settings.h"
 #include "services/sdk/sdk_id.h"
 

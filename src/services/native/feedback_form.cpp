@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/utf8.h"
 #include "services/analytics/analytics_controller.h"
 #include "services/native/device_utils.h"
 
 void FeedbackForm::OnShown() { AnalyticsController::Event("ui_open", "ui_name", "feedback"); }
 
 std::string FeedbackForm::CounterText(std::string_view message) {
-    size_t count = 0;
-    for (char c : message)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    const size_t count = DecodeUtf8(message).size();
     return std::to_string(count) + "/" + std::to_string(kMaxCharacters);
 }
 

@@ -1,7 +1,7 @@
 #include "services/native/native_platform_base.h"
 
+#include "platform/engine/system_info.h"
 #include "services/native/game_link.h"
-#include "services/native/system_info.h"
 
 void NativePlatformBase::PlayVibrate(VibrateType) {}
 bool NativePlatformBase::GetAuthorizationState() { return true; }

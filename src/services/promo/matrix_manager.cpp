@@ -4,11 +4,11 @@
 #include "platform/core/log.h"
 #include "platform/core/string_format.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/system_info.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_text.h"
 #include "services/native/game_link.h"
 #include "services/native/store_links.h"
-#include "services/native/system_info.h"
 #include "services/net/json_text.h"
 #include "services/net/services_settings.h"
 

@@ -2,11 +2,11 @@
 
 #include "platform/core/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/system_info.h"
 #include "services/analytics/sdk_local_data.h"
 #include "services/native/game_link.h"
 #include "services/native/native_controller.h"
 #include "services/native/store_links.h"
-#include "services/native/system_info.h"
 #include "services/net/services_settings.h"
 
 void StarButton::OnInit(int index_, GoodPanel* panel) {

@@ -67,7 +67,7 @@ protected:
         for (const auto& [name, text] : pictures) std::ofstream(root / "SvgFiles" / (name + ".svg"), std::ios::binary) << text;
     }
     LevelCheckReport Check() const {
-        return LevelChecker::Run({(root / "tables").string(), (root / "SvgFiles").string(), root.string()});
+        return LevelChecker::Run({(root / "tables").string(), (root / "SvgFiles").string(), root.string(), ""});
     }
     static std::string All(const LevelCheckReport& r) {
         std::string s;
@@ -122,6 +122,23 @@ TEST_F(LevelCheckTest, TableProblemsNameFileRowAndColumn) {
         EXPECT_TRUE(Has(r, expected)) << expected << "\n---\n" << All(r);
     // A level picture without a row draws a random bubble; the fixture has one of type 1.
     EXPECT_FALSE(Has(r, "no bubble has type 1"));
+}
+
+TEST_F(LevelCheckTest, EverySlotOfTheSpineTableIsInItsSkeleton) {
+    Files tables = GoodTables();
+    tables["Spine配置"] = "class\tSpineConfig\n\nid\tfill_slots\tfill_colors\nint\tstring\tstring\n"
+                         "1\tbody&arm;hat\t00FF00;FF0000\n2\tbody;hat\t00FF00;FF0000\n";
+    Write(tables, {{"1", kGoodPicture}, {"2", kGoodPicture}});
+    fs::create_directories(root / "SpineAnis");
+    std::ofstream(root / "SpineAnis" / "1.json") << R"({"bones": [{"name": "root"}], "slots": [
+        {"name": "body", "bone": "root"}, {"name": "hat", "bone": "root"}]})";
+    LevelCheckOptions options{(root / "tables").string(), (root / "SvgFiles").string(), root.string(),
+                              (root / "SpineAnis").string()};
+    LevelCheckReport r = LevelChecker::Run(options);
+    const std::string spine = "tables/Spine配置.tsv:";
+    EXPECT_TRUE(Has(r, spine + "5:2: error: column fill_slots (B): slot \"arm\" is not in the skeleton SpineAnis/1.json")) << All(r);
+    EXPECT_TRUE(Has(r, spine + "6:1: error: column id (A): the skeleton SpineAnis/2.json does not exist")) << All(r);
+    EXPECT_FALSE(Has(r, "slot \"body\"")) << All(r);
 }
 
 TEST_F(LevelCheckTest, PictureConventionsAndCellsTheGeneratorWouldRefuse) {

@@ -101,14 +101,14 @@ TEST(Application, FramesVersionAndFolders) {
 }
 
 TEST(SystemInfo, TheInstallationIdentifierIsMadeOnceAndKept) {
-    std::string id = SystemInfo::deviceUniqueIdentifier();
+    std::string id = SystemInfo::DeviceUniqueIdentifier();
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), id);
-    std::ifstream in(std::filesystem::path(Paths::UserDataFolder()) / "device-id");
+    EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), id);
+    std::ifstream in(std::filesystem::path(Paths::UserDataFolder()) / "device_id");
     std::string stored;
     in >> stored;
     EXPECT_EQ(stored, id);
-    EXPECT_GT(SystemInfo::systemMemorySize(), 0);
-    EXPECT_GE(SystemInfo::processorCount(), 1);
+    EXPECT_GT(SystemInfo::SystemMemorySizeMB(), 0);
+    EXPECT_GE(SystemInfo::ProcessorCount(), 1);
 }

@@ -132,15 +132,25 @@ TEST(SoftwareDeviceTest, ScreenshotsArePngFilesWithTheTopRowFirst) {
 // The window device under SDL's dummy video driver (set by the test environment): no display,
 // SDL's software renderer, no custom blend modes. What it checks is the geometry path, the
 // texture uploads and the read-back of screenshots.
-TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
+namespace {
+// An 80 x 60 window device under the dummy driver; null, with the reason, when there is none.
+std::unique_ptr<SdlRenderDevice> DummyWindow(std::string& why) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
-    RenderTestScope scope(80, 60);
+    if (!driver || std::string(driver) != "dummy") {
+        why = "needs SDL_VIDEODRIVER=dummy";
+        return nullptr;
+    }
     SdlRenderDevice::Options o;
     o.width = 80;
     o.height = 60;
+    return SdlRenderDevice::Create(o, &why);
+}
+}  // namespace
+
+TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
+    RenderTestScope scope(80, 60);
     std::string error;
-    auto device = SdlRenderDevice::Create(o, &error);
+    auto device = DummyWindow(error);
     if (!device) GTEST_SKIP() << error;
     RenderSystem::Instance().SetDevice(std::move(device));
     AddSquare("Blue", {0, 0, 0}, 1, kBlue);
@@ -180,4 +190,40 @@ TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     // The pair spans world x 2..5, y -3..-1: pixels 52..70 x 12..24; overlap at x 58..64.
     EXPECT_EQ(px(61, 18), px(55, 18));
     EXPECT_EQ(px(55, 18), Color32(255, 127, 127));
+}
+
+// Frames that would paint the same picture are not painted; a change paints again, and in the
+// window only the changed box is repainted, with the same result as a whole frame.
+TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
+    RenderTestScope scope(80, 60);
+    std::string error;
+    auto made = DummyWindow(error);
+    if (!made) GTEST_SKIP() << error;
+    SdlRenderDevice* device = made.get();
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.SetDevice(std::move(made));
+    AddSquare("Still", {-2, 0, 0}, 1, kBlue);
+    SpriteRenderer* moving = AddSquare("Moving", {2, 1, 0}, 0.5f, kRed, 1);
+    scope.engine.Frame();
+    EXPECT_TRUE(rs.lastFramePainted());
+    scope.engine.Frame();
+    EXPECT_FALSE(rs.lastFramePainted());  // the same picture
+    moving->transform()->SetLocalPosition({2.5f, -1.5f, 0});
+    scope.engine.Frame();
+    EXPECT_TRUE(rs.lastFramePainted());
+    EXPECT_LT(device->lastRepaintedShare(), 0.5);  // the square's old and new places only
+    const auto partial = (OutDir() / "sdl_partial.png").string();
+    ASSERT_TRUE(rs.Screenshot(partial));
+
+    // The same final scene painted whole by a fresh device.
+    auto fresh = DummyWindow(error);
+    ASSERT_TRUE(fresh) << error;
+    rs.SetDevice(std::move(fresh));
+    scope.engine.Frame();
+    EXPECT_DOUBLE_EQ(rs.device()->lastRepaintedShare(), 1.0);
+    const auto whole = (OutDir() / "sdl_whole.png").string();
+    ASSERT_TRUE(rs.Screenshot(whole));
+    PngImage a = PngIO::Read(partial), b = PngIO::Read(whole);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.pixels, b.pixels);
 }

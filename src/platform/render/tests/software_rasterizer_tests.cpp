@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
 #include "platform/render/mesh.h"
 #include "platform/render/software_rasterizer.h"
 #include "platform/render/sprite.h"
@@ -117,4 +121,72 @@ TEST(SoftwareRasterizerTest, BadMeshesAreRefusedWithoutTouchingMemory) {
     SoftwareRasterizer::DrawMesh(far, Quad(2.4e37f, 1, 3e37f, 3, Color32(0, 0, 0, 255)), Affine2D{});
     SoftwareRasterizer::DrawMesh(far, Quad(1, -3e37f, 3, -2.4e37f, Color32(0, 0, 0, 255)), Affine2D{});
     for (const Color32& c : far.GetPixels32()) EXPECT_EQ(c.a, 0);
+}
+
+namespace {
+PathOutline Outline(std::initializer_list<std::vector<Vector2>> contours) {
+    PathOutline o;
+    for (const auto& c : contours) {
+        o.points.insert(o.points.end(), c.begin(), c.end());
+        o.CloseContour();
+    }
+    return o;
+}
+std::vector<Vector2> Box(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+double AlphaSum(const Texture& t) {
+    double s = 0;
+    for (const Color32& c : t.GetPixels32()) s += c.a / 255.0;
+    return s;
+}
+}  // namespace
+
+TEST(SoftwareRasterizerTest, OutlinesCoverTheExactAreaUnderEitherRule) {
+    struct Case {
+        const char* what;
+        PathOutline outline;
+        bool evenOdd;
+        double area;  // of the part inside the 16 x 16 target
+    } cases[] = {
+        {"fractional box", Outline({Box(2.25f, 1.5f, 9.75f, 7.125f)}), false, 7.5 * 5.625},
+        {"box twice, nonzero", Outline({Box(2, 2, 10, 10), Box(2, 2, 10, 10)}), false, 64},
+        {"box twice, even-odd", Outline({Box(2, 2, 10, 10), Box(2, 2, 10, 10)}), true, 0},
+        {"hole by winding back", Outline({Box(1, 1, 15, 15), {{4, 4}, {4, 12}, {12, 12}, {12, 4}}}), false, 196 - 64},
+        {"hole by even-odd", Outline({Box(1, 1, 15, 15), Box(4, 4, 12, 12)}), true, 196 - 64},
+        {"clipped on every side", Outline({Box(-30.5f, -7.25f, 40, 100)}), false, 256},
+        {"far left, still covering", Outline({{{-1e6f, 3}, {8.5f, 3}, {8.5f, 5}, {-1e6f, 5}}}), false, 17},
+        {"triangle", Outline({{{1, 1}, {13, 1}, {1, 13}}}), false, 72},
+    };
+    for (const Case& c : cases) {
+        Texture t(16, 16);
+        SoftwareRasterizer::FillOutline(t, c.outline, Affine2D{}, c.evenOdd, Color(0, 0, 0, 1));
+        EXPECT_NEAR(AlphaSum(t), c.area, 0.02 * std::max(1.0, c.area / 16)) << c.what;
+    }
+    // Pixel by pixel: a box edge at x = 2.25 leaves 75 % of column 2, one at y = 7.125 12.5 %.
+    Texture t(16, 16);
+    SoftwareRasterizer::FillOutline(t, cases[0].outline, Affine2D{}, false, Color(0, 0, 0, 1));
+    EXPECT_NEAR(Alpha(t, 2, 4), 191, 1);
+    EXPECT_EQ(Alpha(t, 5, 4), 255);
+    EXPECT_NEAR(Alpha(t, 5, 7), 32, 1);
+    EXPECT_NEAR(Alpha(t, 5, 1), 128, 1);
+    EXPECT_EQ(Alpha(t, 11, 4), 0);
+}
+
+TEST(SoftwareRasterizerTest, CircleAreaAndTranslucentBlendOfOneLayer) {
+    // A 400-gon of radius 100 through a transform: the area within 0.1 % of its polygon's.
+    std::vector<Vector2> circle;
+    for (int i = 0; i < 400; ++i) {
+        const float a = float(i) * 6.2831853f / 400;
+        circle.push_back({std::cos(a), std::sin(a)});
+    }
+    PathOutline o = Outline({circle});
+    Texture t(256, 256);
+    SoftwareRasterizer::FillOutline(t, o, Affine2D{100, 0, 128.3f, 0, 100, 127.6f}, false, Color(0, 0, 0, 1));
+    const double polygon = 0.5 * 400 * 100.0 * 100.0 * std::sin(6.2831853 / 400);
+    EXPECT_NEAR(AlphaSum(t), polygon, polygon * 1e-3);
+    // Half-transparent red over opaque white: one blend per pixel however many contours overlap.
+    Texture w(8, 8);
+    w.Fill(Color32(255, 255, 255, 255));
+    SoftwareRasterizer::FillOutline(w, Outline({Box(0, 0, 8, 8), Box(0, 0, 8, 8)}), Affine2D{}, false,
+                                    Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(w.GetPixel(3, 3), Color32(255, 128, 128, 255));
 }

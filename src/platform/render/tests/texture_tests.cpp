@@ -64,6 +64,27 @@ TEST(PngTest, RoundTripKeepsRowsAndAlpha) {
     EXPECT_EQ(back.GetPixels32(), t.GetPixels32());
 }
 
+TEST(PngTest, EveryLevelDecodesToTheSamePixels) {
+    // Flat runs longer than a match, repeated pixels, noise, and odd widths.
+    for (int width : {1, 3, 67, 300}) {
+        Texture t(width, 41);
+        uint32_t seed = 12345;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const bool noisy = y % 7 == 3 || (x > width / 2 && y > 20);
+                const uint8_t v = uint8_t(seed >> 16);
+                t.SetPixel(x, y, noisy ? Color32(v, uint8_t(v * 3), uint8_t(x), uint8_t(v | 1)) : Color32(10, 200, 30, 255));
+            }
+        for (int level : {0, PngIO::kFastLevel, PngIO::kDefaultLevel, 9}) {
+            const std::vector<uint8_t> png = PngIO::Encode(t.width(), t.height(), t.data(), level);
+            PngImage back = PngIO::Decode(png.data(), png.size());
+            ASSERT_EQ(back.width, width) << "level " << level;
+            EXPECT_EQ(back.pixels, t.GetPixels32()) << "width " << width << " level " << level;
+        }
+    }
+}
+
 TEST(PngTest, CorruptOrTruncatedDataGivesAnEmptyImage) {
     LogCapture log;
     Texture t(4, 4);

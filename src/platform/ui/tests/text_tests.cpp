@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
@@ -61,7 +65,8 @@ TEST_F(TextTest, WrapsBetweenWordsAndCutsLongWords) {
 }
 
 TEST_F(TextTest, ChineseTextUsesTheFallbackFaceAndBreaksBetweenCharacters) {
-    if (Font::Default()->files().size() < 2) GTEST_SKIP() << "no CJK font installed";
+    ASSERT_GE(Font::Default()->files().size(), 2u)
+        << "no CJK fallback font found (assets/fonts or Debian's fonts-droid-fallback: scripts/install-deps)";
     Text* one = Make("\xe4\xb8\xad");  // one character
     float w = one->preferredWidth();
     EXPECT_GT(w, 20);
@@ -72,6 +77,29 @@ TEST_F(TextTest, ChineseTextUsesTheFallbackFaceAndBreaksBetweenCharacters) {
     Text* t = Make("\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe7\xac\xa6\xe6\xb5\x8b\xe8\xaf\x95", {w * 2.5f, 400});
     EXPECT_EQ(t->length(), 6u);
     EXPECT_EQ(t->lineCount(), 3);
+}
+
+TEST_F(TextTest, NoLineStartsWithClosingPunctuation) {
+    ASSERT_GE(Font::Default()->files().size(), 2u) << "no CJK font installed (fonts-wqy-microhei)";
+    const char* texts[] = {"\xe6\x88\x91\xe5\xa5\xbd\xe9\xa5\xbf\xef\xbc\x8c\xe8\x83\xbd\xe5\xb8\xae\xe6\x88\x91"
+                           "\xe7\x94\xbb\xe4\xb8\x80\xe4\xb8\xaa\xe8\x8b\xb9\xe6\x9e\x9c\xe5\x90\x97\xef\xbc\x9f"
+                           "\xe5\xa5\xbd\xe7\x9a\x84\xe3\x80\x82",  // 我好饿，能帮我画一个苹果吗？好的。
+                           "Wow, a boat! Let's make it colourful (really)."};
+    const std::vector<uint32_t> closing = {0xFF0C, 0x3002, 0xFF1F, 0xFF01, 0x3001, 0xFF09, ',', '!', '.', ')', '?'};
+    for (const char* s : texts) {
+        std::u32string cps = DecodeUtf8(s);
+        for (float width = 60; width <= 600; width += 20) {
+            Text* t = Make(s, {width, 2000});
+            int lines = t->lineCount();
+            for (size_t i = 1; i < cps.size(); ++i) {
+                if (t->LineOf(i) == t->LineOf(i - 1) || cps[i] == ' ') continue;
+                EXPECT_EQ(std::find(closing.begin(), closing.end(), cps[i]), closing.end())
+                    << "line " << t->LineOf(i) << " of " << lines << " starts with U+" << std::hex << uint32_t(cps[i])
+                    << " at width " << std::dec << width;
+            }
+            GameObject::Destroy(t->gameObject());
+        }
+    }
 }
 
 TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
@@ -86,10 +114,13 @@ TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
     EXPECT_GE(t->resolvedFontSize(), 15);
 }
 
-TEST(Utf8, DecodesAndReplacesMalformedBytes) {
-    EXPECT_EQ(DecodeUtf8("a\xc3\xa9\xe4\xb8\xad"), (std::vector<uint32_t>{'a', 0xE9, 0x4E2D}));
-    EXPECT_EQ(DecodeUtf8("a\xff" "b\xe4\xb8"), (std::vector<uint32_t>{'a', 0xFFFD, 'b', 0xFFFD}));
-    EXPECT_EQ(EncodeUtf8({'a', 0xE9, 0x4E2D, 0x1F600}), "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80");
+// Ill-formed text reaches the font as U+FFFD: an overlong '/' is two replacement characters,
+// not a slash, and a surrogate is one per byte.
+TEST_F(TextTest, IllFormedTextIsShownAsReplacementCharacters) {
+    EXPECT_EQ(Make("\xC0\xAF")->length(), 2u);
+    EXPECT_EQ(Make("a\xED\xA0\x80")->length(), 4u);
+    Text* same = Make("\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_FLOAT_EQ(Make("\xC0\xAF")->preferredWidth(), same->preferredWidth());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "platform/vector/svg_parser.h"
 
 namespace {
-constexpr double kPassFloor = 0.98;
+constexpr double kPassFloor = 0.99;
 
 Color32 OverWhite(Color32 c) {
     const int a = c.a;
@@ -50,7 +50,10 @@ std::vector<Case> ReadIndex(const std::string& path) {
 TEST(ConformanceTest, RendersTheSvgCasesLikeTheReferences) {
     const std::string root = std::string(GAME_SHARED_DIR) + "/conformance";
     const std::vector<Case> cases = ReadIndex(root + "/INDEX.tsv");
-    if (cases.empty()) GTEST_SKIP() << "no conformance cases at " << root;
+    ASSERT_FALSE(cases.empty()) << "no conformance cases in " << root
+                                << "/INDEX.tsv: point the CMake cache variable GAME_SHARED_DIR at the folder "
+                                   "that holds conformance/ (now "
+                                << GAME_SHARED_DIR << ")";
     const char* outDir = std::getenv("GAME_CONFORMANCE_OUT");
     Debug::SetStderrEnabled(false);
     std::map<std::string, std::pair<int, int>> perCategory;  // passed, total
@@ -63,9 +66,7 @@ TEST(ConformanceTest, RendersTheSvgCasesLikeTheReferences) {
         bool ok = false;
         double diffShare = 1;
         if (!ref.empty() && file) {
-            SvgImportOptions opt;
-            opt.sourceName = c.name;
-            opt.strictPathData = false;  // SVG's rule: a path is drawn up to its first error
+            const SvgImportOptions opt = SvgDocumentRenderer::ViewerOptions(c.name);  // svg-render's default
             std::shared_ptr<Texture> img;
             try {
                 VectorScene scene = SvgParser::ImportSVG(file, opt);

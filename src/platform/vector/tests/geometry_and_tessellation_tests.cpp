@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/render/mesh.h"
 #include "platform/render/software_rasterizer.h"
@@ -9,6 +11,7 @@
 #include "platform/vector/fill_tessellator.h"
 #include "platform/vector/svg_parser.h"
 #include "platform/vector/vector_geometry.h"
+#include "platform/vector/vector_rasterizer.h"
 #include "platform/vector/vector_sprite_builder.h"
 #include "platform/vector/vector_tessellator.h"
 
@@ -16,14 +19,19 @@ namespace {
 constexpr float kPi = 3.14159265f;
 const TessellationOptions kFine{0, 0.02f, 0.02f, 0.001f};
 
-// Painted area of the first shape of an SVG snippet, in scene units², measured by rasterizing
-// it at one pixel per unit with exact coverage (so overlapping triangles count once).
-double PaintedArea(const std::string& body, int size = 200) {
+// Coverage of the shapes of an SVG snippet at one pixel per unit with exact coverage (so
+// overlapping pieces count once): from their triangles, or (`outlines`) from their contours
+// and stroke outlines.
+Texture Painted(const std::string& body, bool outlines, int size = 200) {
     VectorScene scene = SvgParser::ImportSVG("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                                              std::to_string(size) + "\" height=\"" + std::to_string(size) + "\">" +
                                              body + "</svg>");
-    std::vector<Geometry> geoms = VectorTessellator::TessellateScene(scene, kFine);
     Texture t(size, size);
+    if (outlines) {
+        VectorRasterizer::DrawNode(t, *scene.root, Affine2D{}, kFine);
+        return t;
+    }
+    std::vector<Geometry> geoms = VectorTessellator::TessellateScene(scene, kFine);
     for (const Geometry& g : geoms) {
         Mesh m;
         m.vertices = g.vertices;
@@ -31,10 +39,17 @@ double PaintedArea(const std::string& body, int size = 200) {
         m.indices = g.indices;
         SoftwareRasterizer::DrawMesh(t, m, Affine2D{});
     }
+    return t;
+}
+
+double AlphaSum(const Texture& t) {
     double sum = 0;
     for (const Color32& c : t.GetPixels32()) sum += c.a / 255.0;
     return sum;
 }
+
+// Painted area in scene units², from the triangles.
+double PaintedArea(const std::string& body, int size = 200) { return AlphaSum(Painted(body, false, size)); }
 
 double TriangleArea(const std::vector<Vector2>& v, const std::vector<uint32_t>& idx) {
     double a = 0;
@@ -172,13 +187,21 @@ TEST(StrokeTessellatorTest, EndsJoinsAndDashesCoverTheRightArea) {
         {R"(<rect x="50" y="50" width="100" height="100" stroke="#000" stroke-width="10" fill="none"/>)", 110 * 110 - 90 * 90},
     };
     for (const Case& c : cases) {
-        const double a = PaintedArea(c.body);
-        if (c.area < 0) {
-            // Bevelled: far less than the miter's spike reaching about 100 units back.
-            EXPECT_LT(a, 2100) << c.body;
-            continue;
+        // The triangles and the outline polygons paint the same pixels.
+        const Texture tri = Painted(c.body, false), outline = Painted(c.body, true);
+        int worst = 0;
+        for (size_t i = 0; i < size_t(tri.width()) * size_t(tri.height()); ++i)
+            worst = std::max(worst, std::abs(int(tri.data()[i].a) - int(outline.data()[i].a)));
+        EXPECT_LE(worst, 3) << c.body;
+        for (const Texture* t : {&tri, &outline}) {
+            const double a = AlphaSum(*t);
+            if (c.area < 0) {
+                // Bevelled: far less than the miter's spike reaching about 100 units back.
+                EXPECT_LT(a, 2100) << c.body;
+                continue;
+            }
+            EXPECT_NEAR(a, c.area, c.area * 0.005 + 2) << c.body;
         }
-        EXPECT_NEAR(a, c.area, c.area * 0.005 + 2) << c.body;
     }
 }
 

@@ -113,7 +113,9 @@ TEST(SvgValuesTest, ColoursLengthsAndTransforms) {
         {"#f008", {1, 0, 0, 0x88 / 255.0f}},
         {" rgb( 0 , 128 , 0 ) ", {0, 128 / 255.0f, 0, 1}},
         {"RGB(0%, 50%, 0%)", {0, 128 / 255.0f, 0, 1}},
-        {"rgba(0, 127, 0, 50%)", {0, 127 / 255.0f, 0, 0.5f}},
+        {"rgba(0%, 50%, 0%, 50%)", {0, 128 / 255.0f, 0, 0.5f}},
+        {"rgba(0%, 50%, 0%, 0.5)", {0, 128 / 255.0f, 0, 0.5f}},
+        {"rgba(0, 127, 0, 0.5)", {0, 127 / 255.0f, 0, 0.5f}},
         {"hsl(120, 100%, 25%)", {0, 128 / 255.0f, 0, 1}},
         {"GreeN", {0, 128 / 255.0f, 0, 1}},
         {"transparent", {0, 0, 0, 0}},
@@ -126,7 +128,11 @@ TEST(SvgValuesTest, ColoursLengthsAndTransforms) {
         EXPECT_NEAR(got->b, c.expected.b, 1e-3) << c.text;
         EXPECT_NEAR(got->a, c.expected.a, 1e-3) << c.text;
     }
-    for (const char* bad : {"#", "#aaz", "qwe13212", "rgb(1,2)", "url(#x)"}) EXPECT_FALSE(SvgValues::ParseColor(bad)) << bad;
+    // Numbers and percentages mixed among the channels, or a percentage alpha after number
+    // channels, make no colour.
+    for (const char* bad : {"#", "#aaz", "qwe13212", "rgb(1,2)", "url(#x)", "rgb(0, 50%, 0)", "rgba(0%, 127, 0, 1)",
+                            "rgba(0, 127, 0, 50%)"})
+        EXPECT_FALSE(SvgValues::ParseColor(bad)) << bad;
 
     SvgLengthContext ctx;
     ctx.viewportWidth = 200;
@@ -262,7 +268,17 @@ TEST(SvgParserTest, BadDocumentsFailWithTheirPlaceOrStayHarmless) {
     EXPECT_EQ(failure(ns + "<path d=\"M0 0 L 5\"/></svg>", false), "");  // drawn up to the error
     EXPECT_NE(failure("<html/>").find("not <svg>"), std::string::npos);
     EXPECT_NE(failure("").find("malformed XML"), std::string::npos);
-    EXPECT_NE(failure("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"-5\"/>").find("negative"), std::string::npos);
+    // A root size of 0 draws nothing; a negative one draws nothing either, with a warning and
+    // no failure (the viewport stays usable).
+    for (const char* size : {"width=\"0\"", "height=\"0\"", "width=\"-5\"", "width=\"-5\" height=\"-8\""}) {
+        const std::string doc = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" ") + size +
+                                " viewBox=\"0 0 40 20\"><rect width=\"5\" height=\"5\"/></svg>";
+        EXPECT_EQ(failure(doc), "") << size;
+        VectorScene none = SvgParser::ImportSVG(doc);
+        EXPECT_TRUE(none.root->children.empty() && none.root->shapes.empty()) << size;
+        EXPECT_GT(none.viewport.width, 0) << size;
+        EXPECT_GT(none.viewport.height, 0) << size;
+    }
 
     std::string deep = ns;
     for (int i = 0; i < 300; ++i) deep += "<g>";

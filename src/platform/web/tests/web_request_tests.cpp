@@ -4,7 +4,6 @@
 
 #include "platform/web/test_servers.h"
 #include "platform/web/web_request.h"
-#include "platform/web/web_text.h"
 
 using namespace test_servers;
 
@@ -185,25 +184,6 @@ TEST(WebTls, CertificatesAreVerified) {
     Web::SetCaBundle("");
     EXPECT_EQ(wrongName.result, WebResult::ConnectionError);
     EXPECT_NE(wrongName.error.find("127.0.0.2"), std::string::npos) << wrongName.error;
-}
-
-TEST(WebText, IllFormedUtf8IsReplaced) {
-    struct Case {
-        std::string in, out;
-        bool valid;
-    } cases[] = {
-        {"plain", "plain", true},
-        {"\xE4\xBD\xA0\xE5\xA5\xBD", "\xE4\xBD\xA0\xE5\xA5\xBD", true},  // 你好
-        {"a\xFFz", "a\xEF\xBF\xBDz", false},
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", false},                 // overlong '/'
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false},  // a surrogate
-        {"\xE4\xBD", "\xEF\xBF\xBD", false},                              // cut short
-        {"\xF0\x9F\x8E\xA8", "\xF0\x9F\x8E\xA8", true},                   // 🎨
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IsValidUtf8(c.in), c.valid) << c.out;
-        EXPECT_EQ(ToValidUtf8(c.in), c.out);
-    }
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include "infra/event_center.h"
 #include "platform/core/clock.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/engine/system_info.h"
 #include "platform/engine/test_support.h"
 #include "services/native/game_link.h"
-#include "services/native/system_info.h"
 
 inline double UnixSecondsOf(const DateTime& dt) {
     return double(dt.Ticks() - DateTime(1970, 1, 1).Ticks()) / double(TimeSpan::TicksPerSecond);

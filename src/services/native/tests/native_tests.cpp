@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/engine/system_info.h"
 #include "services/analytics/tests/analytics_test_support.h"
 #include "services/native/android_native_platform.h"
 #include "services/native/current_bundle_version.h"
@@ -9,7 +10,6 @@
 #include "services/native/feedback_form.h"
 #include "services/native/native_controller.h"
 #include "services/native/store_links.h"
-#include "services/native/system_info.h"
 #include "services/net/services_settings.h"
 
 namespace {

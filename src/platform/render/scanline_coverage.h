@@ -1,0 +1,174 @@
+#pragma once
+// Sparse scanline coverage: the antialiasing core of the software rasterizer.
+//
+// Edges (in target pixel coordinates) are cut at pixel rows and columns; each piece adds to the
+// one cell it crosses the signed height it spans (`cover`) and twice the area it leaves to its
+// left inside the cell (`area`), in fixed point with 256 steps per pixel. Only the cells that
+// edges cross are stored. A sweep along each row then gives the exact area coverage of every
+// pixel: a cell's own pixel from its cover and area, the run of pixels up to the next cell from
+// the running cover alone, so a wide shape costs its outline's length plus one constant run per
+// row, never its bounding box.
+//
+// Small shapes whose pixel box is known in advance (BeginBox) keep their cells in a dense
+// array over that box instead: no sorting, and the sweep reads the box once, which for a shape
+// a few dozen pixels wide costs less than ordering its cells.
+//
+// Coverage comes out in 1/256 of a pixel (0..256), under the nonzero or even-odd rule.
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/vector2.h"
+
+class ScanlineCoverage final {
+public:
+    /// Starts a new shape on a width × height target; keeps the storage of earlier shapes.
+    void Begin(int width, int height);
+    /// The same for a shape known to lie inside the pixel box [x0, x1) × [y0, y1) (edges on
+    /// its right and bottom borders included; clamped to the target).
+    void BeginBox(int width, int height, int x0, int y0, int x1, int y1);
+    /// One edge; the direction gives the sign of its winding. NaN or infinite ends are ignored;
+    /// parts outside the target are clipped (parts left of it still cover the rows they cross).
+    void AddLine(Vector2 p0, Vector2 p1);
+    /// A closed polygon (the last point joins the first), each point mapped by the affine map
+    /// (m00, m01, m02, m10, m11, m12) first: the same as AddLine on every edge, with each point
+    /// converted once.
+    void AddPolygon(const Vector2* points, size_t count, const float m[6]);
+    /// Whether any edge crossed the target.
+    bool empty() const { return dense_ ? !denseUsed_ : cells_.empty(); }
+    /// Cells stored so far (what the sweep will visit).
+    size_t cellCount() const { return cells_.size(); }
+
+    /// Visits runs of constant, non-zero coverage: `span(y, x, length, coverage)`, rows in
+    /// increasing y, runs in increasing x within a row.
+    template <class Span>
+    void Sweep(bool evenOdd, Span&& span) {
+        Sweep(evenOdd, span, [](int, int) {});
+    }
+    /// The same, first telling `rowHint(y, x)` the first cell of every row, all rows before
+    /// any span: a caller can start fetching the pixels it will blend (rows of a target lie far
+    /// apart in memory, so fetching them one after the other waits on each).
+    template <class Span, class RowHint>
+    void Sweep(bool evenOdd, Span&& span, RowHint&& rowHint) {
+        if (dense_) {
+            SweepDense(evenOdd, span, rowHint);
+            return;
+        }
+        if (cells_.empty()) return;
+        SortCells();
+        {
+            int32_t begin = 0;
+            for (size_t r = 0; r + 1 < rowStart_.size(); ++r) {
+                const int32_t end = rowStart_[r];
+                if (end > begin) rowHint(sorted_[size_t(begin)].y, sorted_[size_t(begin)].x);
+                begin = end;
+            }
+        }
+        const Cell* c = sorted_.data();
+        const Cell* end = c + sorted_.size();
+        while (c < end) {
+            const int y = c->y;
+            int acc = 0;
+            while (c < end && c->y == y) {
+                const int x = c->x;
+                int cover = 0, area = 0;
+                for (; c < end && c->y == y && c->x == x; ++c) {
+                    cover += c->cover;
+                    area += c->area;
+                }
+                const int own = Rule((acc + cover) * 512 - area, evenOdd);
+                if (own) span(y, x, 1, own);
+                acc += cover;
+                const int next = (c < end && c->y == y) ? c->x : width_;
+                if (acc != 0 && next > x + 1) {
+                    const int run = Rule(acc * 512, evenOdd);
+                    if (run) span(y, x + 1, next - x - 1, run);
+                }
+            }
+        }
+    }
+
+private:
+    template <class Span, class RowHint>
+    void SweepDense(bool evenOdd, Span& span, RowHint& rowHint) {
+        if (!denseUsed_) return;
+        denseUsed_ = false;
+        const int stride = bw_ + 1;
+        for (int y = yMin_; y <= yMax_; ++y) rowHint(y, bx_);
+        for (int y = yMin_; y <= yMax_; ++y) {
+            int32_t* cover = dCover_.data() + size_t(y - by_) * size_t(stride);
+            int32_t* area = dArea_.data() + size_t(y - by_) * size_t(stride);
+            int acc = 0;
+            int i = 0;
+            while (i < stride && cover[i] == 0 && area[i] == 0) ++i;
+            while (i < stride) {
+                const int c = cover[i], a = area[i];
+                cover[i] = 0;  // left zero for the next shape
+                area[i] = 0;
+                const int x = bx_ + i;
+                if (x >= width_) break;  // right of the target
+                const int own = Rule((acc + c) * 512 - a, evenOdd);
+                if (own) span(y, x, 1, own);
+                acc += c;
+                int next = i + 1;
+                while (next < stride && cover[next] == 0 && area[next] == 0) ++next;
+                const int end = std::min(bx_ + next, width_);
+                if (acc != 0 && end > x + 1) {
+                    const int run = Rule(acc * 512, evenOdd);
+                    if (run) span(y, x + 1, end - x - 1, run);
+                }
+                i = next;
+            }
+            // Cells right of the target were skipped above: clear them too.
+            for (; i < stride; ++i) cover[i] = area[i] = 0;
+        }
+    }
+
+    struct Cell {
+        int32_t x, y, cover, area;
+    };
+    // Coverage of a signed value in units of 1/131072 of a pixel (256 × 512).
+    static int Rule(int v, bool evenOdd) {
+        int a = std::abs(v) >> 9;
+        if (evenOdd) {
+            a &= 511;
+            return a > 256 ? 512 - a : a;
+        }
+        return a > 256 ? 256 : a;
+    }
+    void AddClipped(double x0, double y0, double x1, double y1);
+    void AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void Row(int32_t y, int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign);
+    void Add(int32_t x, int32_t y, int32_t cover, int32_t area) {
+        if (x >= width_) return;  // right of the target: changes no pixel inside it
+        if (dense_) {
+            const int i = x - bx_, j = y - by_;
+            if (unsigned(i) > unsigned(bw_) || unsigned(j) >= unsigned(bh_)) return;  // outside the promised box
+            const size_t k = size_t(j) * size_t(bw_ + 1) + size_t(i);
+            dCover_[k] += cover;
+            dArea_[k] += area;
+            denseUsed_ = true;
+            return;
+        }
+        if (!cells_.empty()) {
+            Cell& last = cells_.back();
+            if (last.x == x && last.y == y) {
+                last.cover += cover;
+                last.area += area;
+                return;
+            }
+        }
+        cells_.push_back({x, y, cover, area});
+    }
+    void SortCells();
+
+    int width_ = 0, height_ = 0;
+    int yMin_ = 0, yMax_ = -1;
+    std::vector<Cell> cells_, sorted_;
+    std::vector<int32_t> rowStart_;
+    // Dense mode: cells over the box (bx_, by_) .. (bx_ + bw_, by_ + bh_ - 1), bw_ + 1 a row.
+    bool dense_ = false, denseUsed_ = false;
+    int bx_ = 0, by_ = 0, bw_ = 0, bh_ = 0;
+    std::vector<int32_t> dCover_, dArea_;
+};
