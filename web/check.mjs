@@ -162,6 +162,10 @@ try {
   check(keys(before.files).length > 0 && lost.length === 0,
     `after a reload the saved progress is there (${keys(kept).join(', ')}${lost.length ? '; lost: ' + lost.join(', ') : ''})`);
   await new Promise((r) => setTimeout(r, 2000));
+  // The player's first-visit time is stored at the first start and logged at every start: a
+  // second visit that logs another time has lost the stored data.
+  const visit = (tag) => (logs.find((l) => l.startsWith(`[${tag}]`) && l.includes('注册时间')) || '').split('：')[1];
+  check(visit('play') && visit('play') === visit('reload'), `the first-visit time survives the reload (${visit('play')} / ${visit('reload')})`);
   await page.screenshot({ path: path.join(outDir, 'reloaded.png') });
   await page.close();
 } catch (e) {
