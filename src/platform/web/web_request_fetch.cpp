@@ -5,6 +5,7 @@
 // arrive from the page's event loop between frames and are delivered by the next Poll, on the
 // main thread, never inside Send.
 #include "platform/web/web_request.h"
+#include "platform/web/web_request_shared.h"
 
 #include <emscripten/fetch.h>
 
@@ -100,17 +101,6 @@ void Settle(emscripten_fetch_t* fetch) {
     s.finished.push_back({std::move(out), std::move(t->done)});
 }
 
-void Deliver(Web::Completion& done, WebResponse response) {
-    if (!done) return;
-    try {
-        done(std::move(response));
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string("web request completion failed: ") + e.what());
-    } catch (...) {
-        Debug::LogException("web request completion failed");
-    }
-}
-
 }  // namespace
 
 void Web::Send(WebRequest request, Completion done) {
@@ -163,17 +153,11 @@ void Web::Send(WebRequest request, Completion done) {
     if (emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str())) s.fetches[id] = fetch;
 }
 
-Task<WebResponse> Web::SendAsync(WebRequest request) {
-    TaskCompletionSource<WebResponse> source;
-    Send(std::move(request), [source](WebResponse r) mutable { source.SetResult(std::move(r)); });
-    return source.GetTask();
-}
-
 void Web::Poll() {
     std::vector<Finished> finished;
     finished.swap(State().finished);
     // Completions may start new requests (a retry); the bookkeeping above is already settled.
-    for (auto& f : finished) Deliver(f.done, std::move(f.response));
+    for (auto& f : finished) DeliverWebResponse(f.done, std::move(f.response));
 }
 
 void Web::PollWait(int /*timeoutMs*/) { Poll(); }  // a page never blocks: answers come between frames
@@ -193,13 +177,3 @@ void Web::CancelAll() {
 }
 
 void Web::SetCaBundle(std::string /*pemPath*/) {}
-
-const char* Web::ResultName(WebResult result) {
-    switch (result) {
-        case WebResult::Success: return "Success";
-        case WebResult::ConnectionError: return "ConnectionError";
-        case WebResult::ProtocolError: return "ProtocolError";
-        case WebResult::DataProcessingError: return "DataProcessingError";
-    }
-    return "Unknown";
-}
