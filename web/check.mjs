@@ -1,6 +1,6 @@
 // The browser test of the page: headless Chromium opens it with ?autoplay=ID, waits for the
 // robot to finish the level, checks its verdict and a screenshot, reloads and checks that the
-// progress was kept in the browser's storage. It also measures the download size, the time to
+// progress was kept in the browser's storage, then checks that one finger traces. It also measures the download size, the time to
 // the first frame and the frame times, and writes them to OUT/report.json.
 //
 //   node web/check.mjs PAGE_DIR OUT_DIR [LEVEL]
@@ -167,6 +167,58 @@ try {
   const visit = (tag) => (logs.find((l) => l.startsWith(`[${tag}]`) && l.includes('注册时间')) || '').split('：')[1];
   check(visit('play') && visit('play') === visit('reload'), `the first-visit time survives the reload (${visit('play')} / ${visit('reload')})`);
   await page.screenshot({ path: path.join(outDir, 'reloaded.png') });
+  await page.close();
+
+  // 3. One finger plays: on a phone-sized touch viewport, with touch events only, a tap opens an
+  // album's picture and a finger held on it moves the pencil along the outline.
+  page = await browser.newPage();
+  watch(page, 'touch');
+  await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
+  await page.goto(`${base}index.html`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.storageReady && Module.calledRun, { timeout: 60000 });
+  await new Promise((r) => setTimeout(r, 3000));
+  const box = await (await page.$('canvas')).boundingBox();
+  const point = (x, y) => [{ x: box.x + (x * box.width) / 540, y: box.y + (y * box.height) / 960, id: 1 }];
+  const at = point(270, 480);
+  const cdp = await page.target().createCDPSession();
+  // A second visit starts on the album list: a tap on the first album opens its next picture.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(270, 187) });
+  await new Promise((r) => setTimeout(r, 120));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await new Promise((r) => setTimeout(r, 4000));
+  // What the screen's own animations change in the same time, with no finger on it.
+  const idle = await page.screenshot({ encoding: 'base64' });
+  await new Promise((r) => setTimeout(r, 150 * 16));
+  const beforeTouch = await page.screenshot({ encoding: 'base64' });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
+  for (let i = 0; i < 150; ++i) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at });
+    await new Promise((r) => setTimeout(r, 16));
+  }
+  const afterTouch = await page.screenshot({ encoding: 'base64' });
+  fs.writeFileSync(path.join(outDir, 'touch.png'), Buffer.from(afterTouch, 'base64'));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const difference = (a, b) => page.evaluate(async (a, b) => {
+    const pixels = async (data) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + data;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height).data;
+    };
+    const p = await pixels(a), q = await pixels(b);
+    let n = 0;
+    for (let i = 0; i < p.length; i += 4) if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 60) ++n;
+    return n;
+  }, a, b);
+  const still = await difference(idle, beforeTouch);
+  const changed = await difference(beforeTouch, afterTouch);
+  report.touchChangedPixels = { idle: still, touched: changed };
+  check(changed > still + 2000,
+    `a held finger traces the outline (${changed} pixels changed; ${still} without a finger; ${path.join(outDir, 'touch.png')})`);
   await page.close();
 } catch (e) {
   check(false, `the browser test ran to its end (${e.message})`);
