@@ -69,10 +69,16 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             ok = value(o.frameStatsPath);
         } else if (a == "--continue") {
             o.drawContinue = true;
+        } else if (a == "--debug") {
+            o.debug = true;
+        } else if (a == "--screens") {
+            ok = value(o.screensDir);
         } else if (a == "--width") {
             ok = number(16384, [&](int v) { o.width = v; });
+            o.sizeGiven = true;
         } else if (a == "--height") {
             ok = number(16384, [&](int v) { o.height = v; });
+            o.sizeGiven = true;
         } else {
             out.error = FormatIndexed("unknown option \"{0}\"", a);
             ok = false;
@@ -86,5 +92,5 @@ std::string AppUsage() {
     return "usage: drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]\n"
            "                [--width W] [--height H] [--demo]\n"
            "                [--autoplay] [--svg ID | --svg-file PATH] [--frames-dir DIR]\n"
-           "                [--fill hand|auto] [--continue] [--frame-stats FILE]\n";
+           "                [--fill hand|auto] [--continue] [--frame-stats FILE] [--debug] [--screens DIR]\n";
 }

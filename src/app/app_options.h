@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the game program:
 //   drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]
-//            [--width W] [--height H]
+//            [--width W] [--height H] [--debug] [--screens DIR]
 // --headless      paint offscreen with the software renderer; no display, no audio device
 // --frames N      stop after N frames (headless without it: a bounded default)
 // --screenshot F  write the last frame as a PNG file F before exiting
@@ -9,6 +9,10 @@
 // --width/--height  the window or offscreen surface size in pixels (default 540 x 960, a
 //                   phone's portrait shape)
 // --frame-stats F   write a frame-time report (see FrameStats) to F
+// --debug         the Debug run mode (debug button and panel, console, all log lines); a
+//                 player's start is Release
+// --screens DIR   with --headless: a PNG of every screen and panel, at three screen shapes and
+//                 in every language, into DIR, then exit
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +41,12 @@ struct AppOptions {
     bool drawContinue = false;
     /// Where to write the frame-time report; empty: none.
     std::string frameStatsPath;
+    /// The Debug run mode instead of Release.
+    bool debug = false;
+    /// Write the screen gallery into this folder and exit.
+    std::string screensDir;
+    /// --width or --height was given.
+    bool sizeGiven = false;
 };
 
 struct ParsedOptions {

@@ -13,6 +13,7 @@
 #include "app/autoplay.h"
 #endif
 
+#include "platform/audio/audio_source.h"
 #include "app/frame_stats.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -32,9 +33,24 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
+// Set when the program's statics are made, before main().
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point ProcessStart() { return g_processStart; }
+
+std::function<void()>& BackHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 // A watch sees every event as SDL queues it, so the engine's pump keeps the queue to itself.
 int QuitOnEscape(void* /*userdata*/, SDL_Event* event) {
-    if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_ESCAPE) Engine::Instance().Quit();
+    if (event->type != SDL_KEYDOWN || event->key.repeat) return 1;
+    SDL_Keycode key = event->key.keysym.sym;
+    if (key != SDLK_ESCAPE && key != SDLK_AC_BACK) return 1;
+    if (BackHandler())
+        BackHandler()();
+    else
+        Engine::Instance().Quit();
     return 1;
 }
 
@@ -78,6 +94,10 @@ int RunWindow(const AppOptions& options, FrameStats& stats) {
     auto next = Clock::now();
     for (int i = 0; !Engine::Instance().quitRequested() && (!frames || i < *frames); ++i) {
         RunTimedFrame(stats);
+        if (i == 0) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ProcessStart()).count();
+            Debug::Log("First frame shown " + std::to_string(ms) + " ms after start");
+        }
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         next += std::chrono::microseconds(1000000 / fps);
         auto now = Clock::now();
@@ -97,6 +117,7 @@ int RunWindow(const AppOptions& options, FrameStats& stats) {
 // quits (the robot's end), the loop stops and the page hears the exit code.
 struct PageLoop {
     int framesLeft = -1;
+    bool shown = false;
 };
 PageLoop g_pageLoop;
 
@@ -105,6 +126,11 @@ void PageFrame() {
     Engine::Instance().RunFrame();
     // The page may listen to each frame's work time (the browser test measures them).
     EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, emscripten_get_now() - start);
+    if (!g_pageLoop.shown) {
+        g_pageLoop.shown = true;
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ProcessStart());
+        Debug::Log("First frame shown " + std::to_string(ms.count()) + " ms after start");
+    }
     if (g_pageLoop.framesLeft > 0) --g_pageLoop.framesLeft;
     if (!Engine::Instance().quitRequested() && g_pageLoop.framesLeft != 0) return;
     emscripten_cancel_main_loop();
@@ -119,6 +145,8 @@ void RunInPage(const AppOptions& options) {
 #endif
 
 }  // namespace
+
+void SetBackHandler(std::function<void()> handler) { BackHandler() = std::move(handler); }
 
 void InstallQuitOnEscape() { SDL_AddEventWatch(QuitOnEscape, nullptr); }
 void UninstallQuitOnEscape() { SDL_DelEventWatch(QuitOnEscape, nullptr); }
@@ -154,6 +182,8 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
         RenderSystem::Instance().SetDevice(std::move(window));
         SdlEventPump::Install();
         InstallQuitOnEscape();
+        // Windowed play has sound (headless runs keep to the dummy driver above).
+        AudioDevice::Open();
     }
 
     SceneManager::LoadScene(firstScene);

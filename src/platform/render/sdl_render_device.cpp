@@ -446,6 +446,7 @@ void SdlRenderDevice::Render(const DrawList& list) {
     UseTarget(nullptr);
     // The copy covers the whole window (no clear first: that would only write every pixel twice).
     SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);  // bilinear 2 x 2 average when supersampled
+    if (overlay) overlay();
     SDL_RenderPresent(renderer_);
     textures_->EndFrame();
     rendered_ = true;

@@ -1,5 +1,6 @@
 #include "services/native/desktop_native_platform.h"
 
+#include "platform/core/log.h"
 #include "platform/engine/system_info.h"
 
 std::string DesktopNativePlatform::DeviceManu() { return SystemInfo::DeviceVendor(); }
@@ -14,4 +15,10 @@ std::string DesktopNativePlatform::Country() {
 std::string DesktopNativePlatform::GetLanguage() {
     std::string language = SystemInfo::SystemLanguage();
     return language.empty() ? NativePlatformBase::GetLanguage() : language;
+}
+
+void DesktopNativePlatform::PlayVibrate(VibrateType type) {
+    static const char* const kNames[] = {"Short", "Medium", "Long"};
+    int i = int(type);
+    Debug::Log(std::string("Vibrate: ") + (i >= 0 && i < 3 ? kNames[i] : "?"));
 }

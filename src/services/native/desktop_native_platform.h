@@ -13,6 +13,8 @@ public:
     std::string Country() override;
     /// The two-letter language of the user's locale; the base answer when there is none.
     std::string GetLanguage() override;
+    /// A desktop has no vibration motor: the request is logged ("Vibrate: Short") and dropped.
+    void PlayVibrate(VibrateType type) override;
 };
 
 class IOSNativePlatform final : public NativePlatformBase {};
