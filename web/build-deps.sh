@@ -157,9 +157,25 @@ unibreak() {
   touch "$BLD/unibreak.done"
 }
 
+# HarfBuzz (text shaping), its core only: the single-file build of the library, no FreeType or
+# ICU glue (the game shapes with hb.h and hb-ot.h).
+harfbuzz() {
+  [ -f "$BLD/harfbuzz.done" ] && return 0
+  fetch harfbuzz; log harfbuzz
+  local d="$SRC/harfbuzz/src"
+  mkdir -p "$BLD/harfbuzz"
+  em++ -O2 -std=c++17 -fno-exceptions -fno-rtti -DHB_NO_MT -c "$d/harfbuzz.cc" -o "$BLD/harfbuzz/harfbuzz.o"
+  rm -f "$SYS/lib/libharfbuzz.a"
+  emar rcs "$SYS/lib/libharfbuzz.a" "$BLD/harfbuzz/harfbuzz.o"
+  mkdir -p "$SYS/include/harfbuzz" && cp "$d"/hb.h "$d"/hb-*.h "$SYS/include/harfbuzz/"
+  pc harfbuzz 6.0.0 -lharfbuzz '-I${prefix}/include/harfbuzz'
+  touch "$BLD/harfbuzz.done"
+}
+
 sqlite
 glutess
 unibreak
+harfbuzz
 cmake_lib pugixml -DPUGIXML_BUILD_TESTS=OFF
 cmake_lib freetype -DFT_DISABLE_ZLIB=OFF -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
   -DFT_DISABLE_BROTLI=ON -DZLIB_INCLUDE_DIR="$SYS/include" -DZLIB_LIBRARY="$SYS/lib/libz.a"
@@ -173,6 +189,10 @@ cmake_lib libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2I
 cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+
+# Still to add for the game as it now stands: libogg + libvorbis (vorbisfile; libogg's CMake
+# type checks fail under emcc, so they want a plain build like zlib's) and Dear ImGui with its
+# SDL2 renderer backend (the console module).
 
 # The SDL satellite libraries install no pkg-config file when built static.
 SDLCF='-I${prefix}/include/SDL2 -D_REENTRANT'
