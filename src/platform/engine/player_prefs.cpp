@@ -201,6 +201,8 @@ private:
         std::string mode;
         rc = QueryText("PRAGMA journal_mode=WAL", mode);
         if (rc == SQLITE_OK) {
+            // A file system without shared memory (a browser's storage) refuses WAL.
+            if (mode != "wal") Debug::Log("PlayerPrefs: no write-ahead log here; using the \"" + mode + "\" journal");
             rc = Exec(mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
         }
         if (rc == SQLITE_OK) rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
