@@ -21,5 +21,7 @@ std::string RegisterAppScenes(const AppOptions& options) {
     game.headless = options.headless;
     game.screenshotPath = options.autoplay ? options.screenshotPath : "";
     game.framesDir = options.framesDir;
+    game.pickRight = options.pick == "right";
+    game.pictureOutPath = options.autoplay ? options.pictureOutPath : "";
     return RegisterGameScenes(game);
 }

@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -16,7 +17,11 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/transform.h"
+#include "platform/vector/vector_scene.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/render_system.h"
+#include "platform/render/software_render_device.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
@@ -32,6 +37,48 @@ bool NearlyEqual(Color a, Color b) {
     return std::fabs(a.r - b.r) < 0.003f && std::fabs(a.g - b.g) < 0.003f && std::fabs(a.b - b.b) < 0.003f;
 }
 }  // namespace
+
+bool WriteFinishedPicture(const DrawingZone& zone, const std::string& path) {
+    const GameStageInfo& stage = GameControl::instance->gameStageInfo;
+    if (!zone.Inited() || !stage.sceneInfo || !zone.shapesParentObject) {
+        Debug::LogError("WriteFinishedPicture: no level is loaded (" + path + ")");
+        return false;
+    }
+    const Rect vp = stage.sceneInfo->viewport;
+    const int width = std::clamp(int(std::ceil(vp.width)), 1, 16384);
+    const int height = std::clamp(int(std::ceil(vp.height)), 1, 16384);
+    // The shapes' own frame holds scene point (x, y) at (x, -y) / svgPixelsPerUnit; the page
+    // is y down from the viewport's corner, the image y up from its bottom row.
+    const float k = zone.svgPixelsPerUnit;
+    const Affine2D shapesToPixels{k * float(width) / vp.width, 0, -vp.x * float(width) / vp.width,
+                                  0, k * float(height) / vp.height, float(height) + vp.y * float(height) / vp.height};
+    const Affine2D worldToPixels = shapesToPixels * zone.shapesParentObject->localToWorldMatrix().Inverse();
+    const Rect everywhere(-1e9f, -1e9f, 2e9f, 2e9f);
+    // The sprites of the five shape lists, in the order the frame draws them: sorting order,
+    // then hierarchy order.
+    std::vector<const SpriteRenderer*> renderers;
+    for (const Transform* list : {zone.drawFillShapesParentObject, zone.previewStrokeShapesParentObject,
+                                  zone.otherFillShapesParentObject, zone.drawStrokeShapesParentObject,
+                                  zone.otherStrokeShapesParentObject}) {
+        if (!list) continue;
+        list->gameObject()->ForEachInHierarchy(
+            [&](GameObject* g) {
+                for (SpriteRenderer* r : g->GetComponents<SpriteRenderer>())
+                    if (r->isActiveAndEnabled()) renderers.push_back(r);
+            },
+            false);
+    }
+    std::stable_sort(renderers.begin(), renderers.end(),
+                     [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    DrawList list;
+    list.screenWidth = width;
+    list.screenHeight = height;
+    list.clearColor = Color::white();
+    for (const SpriteRenderer* r : renderers) r->AddDrawItems(list, worldToPixels, everywhere);
+    SoftwareRenderDevice device(width, height);
+    device.Render(list);
+    return device.Screenshot(path);
+}
 
 Vector2 Autoplay::Centre() const { return {Screen::width() * 0.5f, Screen::height() * 0.55f}; }
 
@@ -164,7 +211,7 @@ void Autoplay::DriveChoosing() {
     for (size_t i = 0; i < panel->buttonColors.size(); ++i)
         if (NearlyEqual(panel->buttonColors[i], right)) own = int(i);
     int count = int(panel->buttonColors.size());
-    int choice = (picked.size() % 2 == 0 || count < 2) ? own : (own + 1) % count;
+    int choice = (pickRight || picked.size() % 2 == 0 || count < 2) ? own : (own + 1) % count;
     picked.push_back(panel->buttonColors[size_t(choice)]);
     Click(panel->selectColorRoot->transform()->GetChild(choice)->Find("Button")->gameObject());
     waitFrames_ = 3;
@@ -255,6 +302,10 @@ void Autoplay::Finish() {
     std::string report;
     bool ok = VerifyColors(report);
     if (!screenshotPath.empty() && !RenderSystem::Instance().Screenshot(screenshotPath)) ok = false;
+    if (!pictureOutPath.empty() && !WriteFinishedPicture(*GameControl::instance->drawingZone, pictureOutPath)) {
+        ok = false;
+        report += "the picture could not be written to " + pictureOutPath + "; ";
+    }
     RenderSystem::Instance().SetPaintFrames(true);
     std::cout << (ok ? "autoplay: level finished, every region shows its picked colour"
                      : "autoplay: level finished with faults: " + report)

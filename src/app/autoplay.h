@@ -15,7 +15,13 @@
 #include "platform/engine/component.h"
 #include "platform/engine/task.h"
 
+class DrawingZone;
 class GameObject;
+
+/// Writes the drawing zone's picture as it stands, alone (no panel, no pencil, no markers, no
+/// camera or completion-animation movement) as a PNG at the picture's own viewport size, over
+/// white. False, with a logged error, when there is no level or the file cannot be written.
+bool WriteFinishedPicture(const DrawingZone& zone, const std::string& path);
 
 class Autoplay final : public Component {
 public:
@@ -29,6 +35,10 @@ public:
     bool loadChosenPicture = false;
     /// In a window every frame is painted; headless, only the frames that are saved.
     bool paintEveryFrame = true;
+    /// Pick each region's own colour (otherwise every other region gets another candidate).
+    bool pickRight = false;
+    /// When set, the finished picture alone (see WriteFinishedPicture) is written here.
+    std::string pictureOutPath;
 
     int exitCode = 1;
     /// The last robot's verdict, read by main() after the run: 0 finished and checked.

@@ -162,6 +162,9 @@ DrawingZone* BuildDrawingZone() {
     GameObject* zoneObject = GameObject::Create("DrawingZone");
     zoneObject->SetActive(false);
     auto* zone = zoneObject->AddComponent<DrawingZone>();
+    // The pencil draws the outline the way the pictures are drawn: 12 units wide, dark plum.
+    zone->drawStrokeWidth = 12;
+    zone->drawStrokeColor = Color32(0x2d, 0x24, 0x33, 255);
     Transform* shapes = Child("Shapes", zoneObject->transform())->transform();  // must be the first child
     zone->shapesParentObject = shapes;
     zone->drawFillShapesParentObject = Child("DrawFills", shapes)->transform();
@@ -331,6 +334,8 @@ void BuildGameScene(Scene&) {
         auto* robot = GameObject::Create("Autoplay")->AddComponent<Autoplay>();
         robot->screenshotPath = g_options.screenshotPath;
         robot->framesDir = g_options.framesDir;
+        robot->pickRight = g_options.pickRight;
+        robot->pictureOutPath = g_options.pictureOutPath;
         robot->loadChosenPicture = g_options.svgId.has_value();
         robot->paintEveryFrame = !g_options.headless;
     }

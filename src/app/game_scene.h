@@ -21,6 +21,10 @@ struct GameSceneOptions {
     bool headless = false;
     std::string screenshotPath;
     std::string framesDir;
+    /// The robot picks each region's own colour.
+    bool pickRight = false;
+    /// The robot writes the finished picture alone here.
+    std::string pictureOutPath;
 };
 
 inline constexpr const char* kBootSceneName = "Boot";
