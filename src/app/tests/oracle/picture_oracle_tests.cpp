@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/tests/run_command.h"
@@ -68,21 +69,24 @@ std::string Name(const fs::path& p) {
     return s;
 }
 
-class PictureOracle : public ::testing::TestWithParam<fs::path> {};
+// One case per picture and fill mode: the automatic fill follows the guide paths, the hand fill
+// rubs the brush over the region; both must end with the same picture.
+using OracleCase = std::tuple<fs::path, std::string>;
+class PictureOracle : public ::testing::TestWithParam<OracleCase> {};
 
 TEST(PictureOracleData, ThereArePicturesToCheck) {
     ASSERT_FALSE(Pictures().empty()) << "no pictures found in " << GAME_ASSETS_DIR "/SvgFiles or " PICTURE_FIXTURE_DIR;
 }
 
 TEST_P(PictureOracle, FinishedPictureLooksLikeTheSvg) {
-    const fs::path svg = GetParam();
+    const auto& [svg, fill] = GetParam();
     ASSERT_TRUE(fs::exists(svg)) << "missing picture " << svg;
-    const fs::path dir = fs::path(GAME_BINARY_DIR) / "test-output" / "oracle" / Name(svg);
+    const fs::path dir = fs::path(GAME_BINARY_DIR) / "test-output" / "oracle" / (Name(svg) + "_" + fill);
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path out = dir / "finished.png";
     std::string command = "GAME_USER_DATA_DIR=\"" + (dir / "user").string() + "\" \"" + DRAWGAME_EXE +
-                          "\" --headless --autoplay --fill auto --pick right --svg-file \"" + svg.string() +
+                          "\" --headless --autoplay --fill " + fill + " --pick right --svg-file \"" + svg.string() +
                           "\" --picture-out \"" + out.string() + "\" 2>&1";
     RunResult run = RunCommand(command);
     ASSERT_EQ(run.exitCode, 0) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
@@ -103,9 +107,12 @@ TEST_P(PictureOracle, FinishedPictureLooksLikeTheSvg) {
     if (share > kMaxDifferingShare) PngIO::Write((dir / "reference.png").string(), ref.width, ref.height, ref.pixels.data());
     EXPECT_LE(share, kMaxDifferingShare) << svg << ": " << differing << " of " << ref.pixels.size()
                                          << " pixels differ (reference written beside " << out << ")";
-    std::cout << "[oracle] " << svg.filename().string() << " differing " << share * 100 << " %" << std::endl;
+    std::cout << "[oracle] " << svg.filename().string() << " " << fill << " differing " << share * 100 << " %" << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, PictureOracle, ::testing::ValuesIn(Pictures()),
-                         [](const ::testing::TestParamInfo<fs::path>& info) { return Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Every, PictureOracle,
+                         ::testing::Combine(::testing::ValuesIn(Pictures()), ::testing::Values("auto", "hand")),
+                         [](const ::testing::TestParamInfo<OracleCase>& info) {
+                             return Name(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                         });
 }  // namespace
