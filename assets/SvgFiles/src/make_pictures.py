@@ -456,6 +456,326 @@ def birthday_cake(p):
     sparkle(p, 220, 760)
     sparkle(p, 880, 700, 20)
 
+# ================================================================ album 6: on the move
+
+
+def wheel(p, name, x, y, r=70):
+    p.add(name, circle(x, y, r), NAVY)
+    p.add(name + "-hub", circle(x, y, r * 0.42), SKY)
+
+
+@picture(10611, "a hot-air balloon")
+def balloon(p):
+    p.add("envelope", blob([(540, 480), (760, 560), (820, 780), (700, 1000), (600, 1080), (480, 1080), (380, 1000),
+                            (260, 780), (320, 560)]), RED)
+    p.add("band", blob([(330, 760), (540, 730), (750, 760), (720, 880), (540, 860), (360, 880)]), YELLOW)
+    p.add("basket", rect(470, 1180, 140, 110, 20), TAN)
+    p.line("rope-l", straight([(490, 1076), (485, 1180)]))
+    p.line("rope-r", straight([(590, 1076), (595, 1180)]))
+    p.xline(curve([(200, 1300), (240, 1270), (300, 1280), (330, 1300)]), SKY, 10)
+    p.xline(curve([(780, 1200), (820, 1170), (880, 1180), (910, 1200)]), SKY, 10)
+    sparkle(p, 840, 480)
+
+
+@picture(10612, "a little red car")
+def car(p):
+    p.add("roof", poly([(360, 900), (440, 760), (700, 760), (780, 900)], 30), RED)
+    p.add("window-l", poly([(410, 890), (460, 800), (560, 800), (560, 890)], 14), SKY)
+    p.add("window-r", poly([(590, 890), (590, 800), (680, 800), (730, 890)], 14), SKY)
+    p.add("body", rect(220, 880, 640, 200, 60), RED)
+    p.add("light", rect(810, 920, 50, 50, 20), YELLOW)
+    wheel(p, "wheel-l", 380, 1080)
+    wheel(p, "wheel-r", 700, 1080)
+    p.line("door", straight([(570, 900), (570, 1040)]))
+    p.dot(rect(490, 940, 50, 14, 7))
+    p.xline(curve([(140, 1000), (180, 990)]), SKY, 10)
+    p.xline(curve([(120, 1050), (170, 1045)]), SKY, 10)
+
+
+@picture(10613, "a rocket flying to the stars")
+def rocket(p):
+    p.add("flame", blob([(480, 1250), (600, 1250), (620, 1360), (540, 1480), (460, 1360)]), ORANGE)
+    p.add("flame-in", blob([(505, 1250), (575, 1250), (585, 1330), (540, 1410), (495, 1330)]), YELLOW)
+    p.add("fin-l", poly([(420, 1030), (320, 1200), (330, 1280), (440, 1230)], 16), BLUE)
+    p.add("fin-r", mirror(poly([(420, 1030), (320, 1200), (330, 1280), (440, 1230)], 16)), BLUE)
+    p.add("body", blob([(540, 540), (650, 700), (680, 950), (650, 1260), (430, 1260), (400, 950), (430, 700)]), CREAM)
+    p.add("nose", blob([(540, 540), (625, 650), (540, 660), (455, 650)]).union(
+        poly([(455, 650), (625, 650), (640, 690), (440, 690)], 0)), RED)
+    p.add("window", circle(540, 880, 80), SKY)
+    p.add("fin-m", rect(520, 1130, 40, 150, 20), BLUE)
+    for x, y in [(250, 600), (820, 700), (300, 900), (860, 1050)]:
+        p.dot(star(x, y, 26, 11), AMBER)
+    shine(p, 510, 850, 14, 30, 30)
+
+
+@picture(10614, "a yellow school bus")
+def bus(p):
+    p.add("body", rect(160, 700, 760, 420, 50), YELLOW)
+    p.add("stripe", rect(160, 990, 760, 40, 0).intersection(rect(160, 700, 760, 420, 50)), ORANGE)
+    for k in range(3):
+        p.add(f"window{k + 1}", rect(200 + k * 170, 760, 140, 150, 18), SKY)
+    p.add("door", rect(720, 760, 150, 300, 18), SKY)
+    p.add("bumper", rect(140, 1100, 800, 50, 25), NAVY)
+    wheel(p, "wheel-l", 330, 1150, 75)
+    wheel(p, "wheel-r", 750, 1150, 75)
+    p.line("door-split", straight([(795, 770), (795, 1050)]))
+    for k in range(3):
+        p.dot(circle(250 + k * 170, 835, 36), SKIN)
+        p.dot(circle(238 + k * 170, 828, 5))
+        p.dot(circle(262 + k * 170, 828, 5))
+
+
+@picture(10615, "an aeroplane above the clouds")
+def plane(p):
+    p.add("cloud-l", blob([(140, 1300), (200, 1220), (290, 1230), (350, 1180), (440, 1230), (460, 1310), (140, 1330)]), CREAM)
+    p.add("cloud-r", blob([(640, 1340), (700, 1260), (790, 1270), (850, 1220), (930, 1270), (940, 1350), (640, 1370)]), CREAM)
+    p.add("wing-back", poly([(600, 860), (720, 640), (780, 640), (720, 880)], 16), BLUE)
+    p.add("tail", poly([(190, 900), (150, 700), (220, 700), (320, 880)], 16), RED)
+    p.add("body", blob([(180, 900), (500, 860), (860, 880), (940, 950), (860, 1010), (500, 1020), (200, 990)]), SKY)
+    p.add("cockpit", blob([(840, 885), (905, 920), (880, 945), (830, 930)]), NAVY)
+    for k in range(4):
+        p.add(f"window{k + 1}", circle(420 + k * 90, 930, 24), CREAM)
+    p.add("wing", poly([(480, 960), (620, 960), (560, 1180), (480, 1180)], 16), BLUE)
+    p.add("stripe", rect(180, 975, 760, 18, 0).intersection(
+        blob([(180, 900), (500, 860), (860, 880), (940, 950), (860, 1010), (500, 1020), (200, 990)])), RED)
+    sparkle(p, 260, 560)
+
+
+@picture(10616, "a steam train with one carriage")
+def train(p):
+    p.add("rail", rect(120, 1200, 840, 30, 10), BROWN)
+    p.add("smoke1", circle(760, 560, 50), LILAC)
+    p.dot(circle(840, 490, 36), LILAC)
+    p.add("chimney", poly([(730, 740), (720, 640), (800, 640), (790, 740)], 10), NAVY)
+    p.add("cab", rect(480, 660, 190, 330, 20), RED)
+    p.add("cab-window", rect(520, 710, 110, 100, 16), SKY)
+    p.add("boiler", rect(660, 760, 260, 230, 40), GREEN)
+    p.add("carriage", rect(130, 760, 320, 250, 24), BLUE)
+    p.add("c-window1", rect(160, 800, 110, 90, 14), CREAM)
+    p.add("c-window2", rect(310, 800, 110, 90, 14), CREAM)
+    p.add("chassis", rect(120, 980, 830, 80, 20), NAVY)
+    p.add("light", circle(920, 820, 30), YELLOW)
+    for k, x in enumerate((210, 370, 580, 820)):
+        p.add(f"wheel{k + 1}", circle(x, 1120, 70 if k < 3 else 80), RED if k >= 2 else BLUE)
+    for k, x in enumerate((210, 370, 580, 820)):
+        p.dot(circle(x, 1120, 22), AMBER)
+
+# ================================================================ album 10: animal friends
+
+
+@picture(11011, "a fluffy chick")
+def chick(p):
+    p.add("feet", poly([(450, 1320), (630, 1320), (600, 1360), (480, 1360)], 10), ORANGE)
+    p.add("body", blob([(540, 620), (740, 760), (780, 1020), (700, 1260), (540, 1330), (380, 1260), (300, 1020),
+                        (340, 760)]), YELLOW)
+    p.add("wing", blob([(330, 980), (240, 1060), (270, 1140), (380, 1120)]), AMBER)
+    p.add("beak", poly([(500, 900), (580, 900), (540, 960)], 10), ORANGE)
+    eyes(p, 470, 610, 840, 20)
+    cheeks(p, 420, 660, 920, 22)
+    p.xline(curve([(530, 630), (510, 570), (540, 540)]))
+    p.xline(curve([(550, 630), (580, 580), (610, 580)]))
+
+
+@picture(11012, "a pink piglet")
+def piglet(p):
+    p.add("ear-l", poly([(330, 760), (310, 560), (470, 680)], 24), MAGENTA)
+    p.add("ear-r", mirror(poly([(330, 760), (310, 560), (470, 680)], 24)), MAGENTA)
+    p.add("head", ellipse(540, 940, 300, 260), PINK)
+    p.add("snout", ellipse(540, 1010, 110, 80), ROSE)
+    p.dot(ellipse(505, 1010, 18, 28), MAGENTA)
+    p.dot(ellipse(575, 1010, 18, 28), MAGENTA)
+    eyes(p, 430, 650, 880, 20)
+    cheeks(p, 380, 700, 990, 28)
+    p.line("smile", curve([(480, 1120), (540, 1150), (600, 1120)]))
+    p.dot(star(740, 650, 60, 30, 5, -90, 14), YELLOW)
+    p.dot(circle(740, 700, 18), ORANGE)
+
+
+@picture(11013, "a sleepy cat")
+def cat(p):
+    p.add("tail", poly([(700, 1280), (860, 1200), (900, 1000), (950, 1010), (920, 1240), (740, 1340)], 30), ORANGE)
+    p.add("body", blob([(540, 940), (720, 1040), (760, 1250), (680, 1350), (400, 1350), (320, 1250), (360, 1040)]), ORANGE)
+    p.add("belly", ellipse(540, 1230, 110, 110), CREAM)
+    p.add("ear-l", poly([(340, 760), (350, 560), (480, 660)], 20), ORANGE)
+    p.add("ear-r", mirror(poly([(340, 760), (350, 560), (480, 660)], 20)), ORANGE)
+    p.add("ear-in-l", poly([(370, 710), (375, 610), (440, 665)], 10), PINK)
+    p.add("ear-in-r", mirror(poly([(370, 710), (375, 610), (440, 665)], 10)), PINK)
+    p.add("head", ellipse(540, 820, 240, 190), ORANGE)
+    p.add("patch", ellipse(540, 700, 70, 50), AMBER)
+    p.line("eye-l", curve([(420, 810), (455, 835), (490, 810)]))
+    p.line("eye-r", curve([(590, 810), (625, 835), (660, 810)]))
+    p.dot(poly([(515, 870), (565, 870), (540, 900)], 6), PINK)
+    p.xline(curve([(540, 900), (510, 930), (480, 915)]))
+    p.xline(curve([(540, 900), (570, 930), (600, 915)]))
+    for y in (880, 920):
+        p.xline(straight([(360, y), (270, y - 10)]))
+        p.xline(straight([(720, y), (810, y - 10)]))
+    cheeks(p, 410, 670, 880, 22)
+
+
+@picture(11014, "a wise owl on a branch")
+def owl(p):
+    p.add("branch", rect(160, 1290, 760, 60, 30), BROWN)
+    p.add("leaf", blob([(820, 1300), (880, 1220), (960, 1220), (910, 1300)]), GREEN)
+    p.add("body", blob([(540, 620), (760, 720), (800, 1000), (720, 1250), (540, 1310), (360, 1250), (280, 1000),
+                        (320, 720)]), BROWN)
+    p.add("tuft-l", poly([(330, 740), (300, 600), (450, 680)], 16), BROWN)
+    p.add("tuft-r", mirror(poly([(330, 740), (300, 600), (450, 680)], 16)), BROWN)
+    p.add("belly", ellipse(540, 1090, 170, 180), SAND)
+    p.add("wing-l", blob([(300, 930), (250, 1080), (300, 1200), (360, 1100)]), DKBROWN)
+    p.add("wing-r", mirror(blob([(300, 930), (250, 1080), (300, 1200), (360, 1100)])), DKBROWN)
+    p.add("eye-l", circle(450, 860, 80), CREAM)
+    p.add("eye-r", circle(630, 860, 80), CREAM)
+    p.add("beak", poly([(510, 930), (570, 930), (540, 990)], 8), ORANGE)
+    p.add("foot-l", rect(470, 1280, 50, 40, 14), ORANGE)
+    p.add("foot-r", rect(560, 1280, 50, 40, 14), ORANGE)
+    eyes(p, 460, 620, 870, 28)
+    for x, y in [(490, 1050), (590, 1050), (540, 1120), (480, 1180), (600, 1180)]:
+        p.xline(curve([(x - 20, y), (x, y + 16), (x + 20, y)]))
+
+
+@picture(11015, "a bunny with a carrot")
+def bunny(p):
+    p.add("ear-l", blob([(460, 720), (410, 520), (430, 380), (480, 360), (510, 520), (510, 720)]), LILAC)
+    p.add("ear-r", blob([(570, 720), (570, 520), (600, 360), (650, 380), (670, 520), (620, 720)]), LILAC)
+    p.add("ear-in-l", blob([(465, 680), (440, 520), (455, 420), (480, 420), (490, 520), (495, 680)]), PINK)
+    p.add("ear-in-r", blob([(585, 680), (590, 520), (600, 420), (625, 420), (640, 520), (615, 680)]), PINK)
+    p.add("body", blob([(540, 960), (720, 1060), (760, 1260), (660, 1360), (420, 1360), (320, 1260), (360, 1060)]), LILAC)
+    p.add("belly", ellipse(540, 1240, 120, 100), CREAM)
+    p.add("head", ellipse(540, 840, 210, 170), LILAC)
+    p.add("carrot", poly([(640, 1100), (760, 1120), (620, 1330)], 20), ORANGE)
+    p.add("carrot-top", blob([(690, 1110), (720, 1030), (770, 1000), (790, 1060), (760, 1120)]), GREEN)
+    p.add("paw", circle(640, 1160, 44), LILAC)
+    p.add("foot-l", ellipse(430, 1360, 80, 40), LILAC)
+    p.add("foot-r", ellipse(650, 1360, 80, 40), LILAC)
+    eyes(p, 470, 610, 820, 18)
+    cheeks(p, 420, 660, 880, 22)
+    p.dot(ellipse(540, 870, 18, 12), PINK)
+    p.xline(curve([(540, 880), (515, 905), (495, 895)]))
+    p.xline(curve([(540, 880), (565, 905), (585, 895)]))
+    p.xline(straight([(660, 1200), (690, 1190)]))
+
+
+@picture(11016, "an elephant with a balloon")
+def elephant(p):
+    p.add("balloon", circle(820, 560, 110), RED)
+    p.line("string", curve([(820, 670), (800, 800), (760, 920)]))
+    p.add("leg-bl", rect(330, 1150, 110, 200, 30), SKY)
+    p.add("leg-br", rect(640, 1150, 110, 200, 30), SKY)
+    p.add("body", ellipse(540, 1080, 300, 200), SKY)
+    p.add("leg-fl", rect(420, 1170, 110, 200, 30), BLUE)
+    p.add("leg-fr", rect(560, 1170, 110, 200, 30), BLUE)
+    p.add("ear-l", blob([(360, 780), (230, 740), (180, 900), (260, 1040), (380, 1000)]), BLUE)
+    p.add("ear-in-l", blob([(340, 820), (250, 800), (220, 900), (270, 990), (350, 960)]), PINK)
+    p.add("ear-r", mirror(blob([(360, 780), (230, 740), (180, 900), (260, 1040), (380, 1000)])), BLUE)
+    p.add("ear-in-r", mirror(blob([(340, 820), (250, 800), (220, 900), (270, 990), (350, 960)])), PINK)
+    p.add("head", ellipse(540, 880, 190, 170), SKY)
+    p.add("trunk", poly([(500, 960), (580, 960), (600, 1120), (700, 1110), (710, 1170), (560, 1190)], 30), SKY)
+    p.add("hat", poly([(470, 730), (540, 560), (610, 730)], 14), YELLOW)
+    p.add("pompom", circle(540, 565, 30), PINK)
+    eyes(p, 480, 600, 860, 16)
+    cheeks(p, 440, 640, 930, 20)
+    for x in (460, 600):
+        p.xline(straight([(x - 20, 1360), (x - 20, 1340)]))
+
+# ================================================================ album 8: toy box
+
+
+@picture(10811, "a beach ball")
+def beach_ball(p):
+    ball = circle(540, 960, 320)
+    p.add("ball", ball, CREAM)
+    p.add("red", pie(540, 960, 330, -150, -90).intersection(ball), RED)
+    p.add("blue", pie(540, 960, 330, -30, 30).intersection(ball), BLUE)
+    p.add("yellow", pie(540, 960, 330, 90, 150).intersection(ball), YELLOW)
+    p.add("cap", circle(540, 960, 60), GREEN)
+    shine(p, 360, 820, 22, 60, 40)
+
+
+@picture(10812, "a kite in the wind")
+def kite(p):
+    p.add("kite", poly([(540, 420), (780, 720), (540, 1080), (300, 720)], 14), RED)
+    p.add("top-r", poly([(540, 420), (780, 720), (540, 720)], 0).intersection(poly([(540, 420), (780, 720), (540, 1080), (300, 720)], 14)), YELLOW)
+    p.add("bottom-l", poly([(300, 720), (540, 720), (540, 1080)], 0).intersection(poly([(540, 420), (780, 720), (540, 1080), (300, 720)], 14)), YELLOW)
+    p.line("tail", curve([(540, 1080), (500, 1200), (580, 1300), (520, 1420)]))
+    for k, (x, y) in enumerate([(505, 1190), (575, 1300)]):
+        p.add(f"bow{k + 1}", poly([(x - 70, y - 45), (x, y - 10), (x + 70, y - 45), (x + 70, y + 45), (x, y + 10), (x - 70, y + 45)], 12), BLUE if k else GREEN)
+    sparkle(p, 840, 520)
+    p.xline(curve([(170, 560), (220, 540), (280, 560)]), SKY, 10)
+
+
+@picture(10813, "a spinning top")
+def spinning_top(p):
+    p.add("handle", rect(515, 520, 50, 160, 20), RED)
+    p.add("top", blob([(540, 660), (770, 720), (860, 900), (760, 1100), (580, 1300), (540, 1360), (500, 1300),
+                       (320, 1100), (220, 900), (310, 720)]), SKY)
+    body = blob([(540, 660), (770, 720), (860, 900), (760, 1100), (580, 1300), (540, 1360), (500, 1300),
+                 (320, 1100), (220, 900), (310, 720)])
+    p.add("band", rect(200, 860, 680, 90, 0).intersection(body), YELLOW)
+    p.add("band2", rect(200, 1030, 680, 60, 0).intersection(body), PINK)
+    p.add("tip", poly([(510, 1320), (570, 1320), (540, 1400)], 6), NAVY)
+    for x in (360, 540, 720):
+        p.dot(star(x, 905, 26, 11), RED)
+    p.xline(curve([(200, 1340), (300, 1380), (420, 1390)]), SKY, 10)
+    p.xline(curve([(880, 1340), (780, 1380), (660, 1390)]), SKY, 10)
+
+
+@picture(10814, "a toy drum with sticks")
+def drum(p):
+    p.add("stick-l", turn(rect(300, 420, 30, 380, 15), -30, (315, 610)), TAN)
+    p.add("stick-r", turn(rect(750, 420, 30, 380, 15), 30, (765, 610)), TAN)
+    p.add("ball-l", circle(220, 450, 40), RED)
+    p.add("ball-r", circle(860, 450, 40), RED)
+    p.add("shell", rect(260, 820, 560, 420, 40), RED)
+    p.add("zig", poly([(260, 960), (353, 1080), (446, 960), (540, 1080), (633, 960), (726, 1080), (820, 960),
+                       (820, 1020), (726, 1140), (633, 1020), (540, 1140), (446, 1020), (353, 1140), (260, 1020)], 0), YELLOW)
+    p.add("rim-top", rect(240, 800, 600, 60, 30), BLUE)
+    p.add("rim-bottom", rect(240, 1210, 600, 60, 30), BLUE)
+    p.add("skin", ellipse(540, 790, 290, 60), CREAM)
+    sparkle(p, 900, 900)
+
+
+@picture(10815, "a friendly robot")
+def robot(p):
+    p.add("antenna", rect(528, 500, 24, 120, 12), NAVY)
+    p.add("bulb", circle(540, 490, 36), RED)
+    p.add("arm-l", rect(220, 960, 90, 260, 40), BLUE)
+    p.add("arm-r", rect(770, 960, 90, 260, 40), BLUE)
+    p.add("hand-l", circle(265, 1250, 50), AMBER)
+    p.add("hand-r", circle(815, 1250, 50), AMBER)
+    p.add("leg-l", rect(400, 1270, 100, 130, 20), NAVY)
+    p.add("leg-r", rect(580, 1270, 100, 130, 20), NAVY)
+    p.add("body", rect(300, 920, 480, 380, 40), SKY)
+    p.add("panel", rect(400, 1000, 280, 180, 24), CREAM)
+    p.add("button1", circle(470, 1090, 34), RED)
+    p.add("button2", circle(610, 1090, 34), GREEN)
+    p.add("head", rect(360, 600, 360, 290, 50), SKY)
+    p.add("eye-l", circle(470, 730, 50), YELLOW)
+    p.add("eye-r", circle(610, 730, 50), YELLOW)
+    p.line("mouth", curve([(470, 820), (540, 850), (610, 820)]))
+    p.dot(circle(470, 730, 20))
+    p.dot(circle(610, 730, 20))
+
+
+@picture(10816, "a castle of toy blocks")
+def castle(p):
+    p.add("ground", rect(140, 1330, 800, 60, 30), GREEN)
+    p.add("tower-l", rect(220, 760, 180, 580, 10), BLUE)
+    p.add("tower-r", rect(680, 760, 180, 580, 10), BLUE)
+    p.add("roof-l", poly([(200, 770), (310, 580), (420, 770)], 12), RED)
+    p.add("roof-r", poly([(660, 770), (770, 580), (880, 770)], 12), RED)
+    p.add("wall", rect(390, 900, 300, 440, 10), YELLOW)
+    for k in range(3):
+        p.add(f"merlon{k + 1}", rect(400 + k * 110, 840, 70, 70, 10), YELLOW)
+    p.add("door", poly([(470, 1340), (470, 1180), (540, 1110), (610, 1180), (610, 1340)], 20), BROWN)
+    p.add("window-l", rect(280, 880, 60, 90, 24), CREAM)
+    p.add("window-r", rect(740, 880, 60, 90, 24), CREAM)
+    p.add("flag", poly([(770, 500), (860, 530), (770, 560)], 6), PINK)
+    p.line("pole", straight([(770, 590), (770, 495)]))
+    p.add("star", star(540, 1000, 50, 22), RED)
+    p.add("block-a", rect(230, 1180, 70, 70, 10), ORANGE)
+    p.dot(circle(590, 1240, 12), AMBER)
+
 # ================================================================ main
 
 
