@@ -22,7 +22,8 @@ function(game_module name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
   target_compile_definitions(${name} PUBLIC
-    GAME_ASSETS_DIR="${GAME_ASSETS_DIR}" GAME_SHARED_DIR="${GAME_SHARED_DIR}")
+    GAME_ASSETS_DIR="${GAME_ASSETS_DIR}" GAME_SHARED_DIR="${GAME_SHARED_DIR}"
+    GAME_BUILT_ASSETS_DIR="${GAME_BUILT_ASSETS_DIR}")
   game_apply_flags(${name})
   if(GAME_SANITIZE)
     target_compile_options(${name} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)

@@ -4,7 +4,8 @@
 // pictures and rows that exist, album levels are numbered without gaps, every level picture
 // loads and follows the picture conventions, every picture colour list and animation slot list
 // parses and has one group per region of its picture, and every localization term the tables
-// use has its texts. Each problem names the file, and for tables the row and column.
+// use has its texts, no picture is shown by two levels, and the head, thumbnail and album
+// pictures the tables name have their SVG sources. Each problem names the file, and for tables the row and column.
 #include <string>
 
 #include "tablegen/table_problem.h"
@@ -14,6 +15,9 @@ struct LevelCheckOptions {
     std::string picturesDir;  // <svg id>.svg
     /// Paths in messages are shown relative to this folder (the repository), when set.
     std::string shownRoot;
+    /// The folder holding the sprite sources Head/<people>.svg, Thumbnail/<svg id>.svg and
+    /// Atlas/<album id>.svg; when empty the sprites are not checked.
+    std::string spritesDir;
 };
 
 struct LevelCheckReport {

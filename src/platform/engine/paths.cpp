@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
 std::string g_data, g_user;
+std::optional<std::string> g_built;
 }
 
 std::string Paths::DataFolder() {
@@ -18,6 +20,17 @@ std::string Paths::DataFolder() {
 #endif
 }
 void Paths::SetDataFolder(std::string dir) { g_data = std::move(dir); }
+
+std::string Paths::BuiltDataFolder() {
+    if (g_built) return *g_built;
+    if (const char* env = std::getenv("GAME_BUILT_ASSETS_DIR"); env && *env) return env;
+#ifdef GAME_BUILT_ASSETS_DIR
+    return GAME_BUILT_ASSETS_DIR;
+#else
+    return {};
+#endif
+}
+void Paths::SetBuiltDataFolder(std::string dir) { g_built = std::move(dir); }
 
 std::string Paths::UserDataFolder() {
     if (g_user.empty()) {
