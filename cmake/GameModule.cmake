@@ -1,11 +1,17 @@
 # Helpers shared by every module's CMakeLists.txt.
 #
 #   game_module(NAME DEPS a b c)      library from every *.cpp in the folder (not tests/)
+#   game_module(NAME DIRS x y DEPS a) one library from every *.cpp of the named sub-folders
 #   game_tests(NAME DEPS a b c)       one GoogleTest executable from tests/*.cpp, registered with CTest
 #
 # Sources are globbed so that adding a file to a module never means editing another folder.
 
 set(GAME_WARNINGS -Wall -Wextra -Wpedantic)
+# GCC 12 at -O3 reports impossible overlaps inside libstdc++'s string concatenation
+# ("literal" + std::string), a false positive fixed in GCC 13 (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND GAME_WARNINGS -Wno-restrict)
+endif()
 
 function(game_apply_flags target)
   target_compile_options(${target} PRIVATE ${GAME_WARNINGS})
@@ -16,8 +22,16 @@ function(game_apply_flags target)
 endfunction()
 
 function(game_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS;DIRS" ${ARGN})
+  if(ARG_DIRS)
+    set(_srcs)
+    foreach(_dir IN LISTS ARG_DIRS)
+      file(GLOB _dir_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
+      list(APPEND _srcs ${_dir_srcs})
+    endforeach()
+  else()
+    file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})

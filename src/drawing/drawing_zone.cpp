@@ -9,13 +9,11 @@
 #include "drawing/drawing_sprite_factory.h"
 #include "drawing/file_io.h"
 #include "drawing/point_effect.h"
+#include "drawing/play_link.h"
 #include "drawing/pool_manager.h"
 #include "drawing/position_converter.h"
 #include "drawing/shape_utils.h"
-#include "game/color_utils.h"
-#include "game/game_control.h"
-#include "game/game_state_manager.h"
-#include "game/gaming_panel.h"
+#include "platform/core/hex.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/game_object.h"
@@ -41,8 +39,7 @@ float ContourLength(const VectorShape& shape, float precision, bool closed) {
     if (shape.contours.empty()) return 0;
     return VectorGeometry::SegmentsLength(shape.contours[0].segments, closed, precision);
 }
-GamingPanel* Panel() { return UIManager::instance ? UIManager::instance->gamingPanel : nullptr; }
-GameStageInfo& Stage() { return GameControl::instance->gameStageInfo; }
+GameStageInfo& Stage() { return PlayLink::Stage(); }
 const SolidFill* AsSolid(const VectorShape& shape) { return dynamic_cast<const SolidFill*>(shape.fill.get()); }
 void SetAlpha(SpriteRenderer* r, float a) {
     if (!r) return;
@@ -74,24 +71,23 @@ Task<bool> DrawingZone::LoadLevel() {
 }
 
 void DrawingZone::LoadLevelData() {
-    GamingPanel* panel = Panel();
-    if (panel) panel->ResetBubble();
+    PlayLink::ResetBubble();
     GameConfig* config = GameConfig::Instance();
     if (config->lockSvgSwitch) {
-        if (panel) panel->SetSvgTitle(config->svgFileId);
+        PlayLink::SetSvgTitle(config->svgFileId);
     } else {
         LevelManager* levels = LevelManager::instance;
         atlasId = levels->GetCurrentAtlas();
         level = levels->GetAtlasCurrentLevel(atlasId);
         Debug::Log("开始加载图集" + std::to_string(atlasId) + "关卡" + std::to_string(level));
         config->svgFileId = levels->GetSvgIdByLevel(atlasId, level);
-        if (panel) panel->SetLevelTitle(level);
+        PlayLink::SetLevelTitle(level);
         IBuriedPoint::Event("activity_start", AnalyticsParams{{"game_name", "level"},
                                                               {"activity_step_old", level},
                                                               {"activity_step_old2", atlasId},
                                                               {"_duration", GlobalDataManager::Instance()->GetTotalGameTime()}});
     }
-    if (panel) panel->ShowTapGuide();
+    PlayLink::ShowTapGuide();
 }
 
 Task<bool> DrawingZone::LoadGameStageInfo() {
@@ -146,8 +142,8 @@ std::vector<std::vector<Color>> DrawingZone::GetFillColorInfo() {
     for (size_t k = 0; k < fillShapes.size(); ++k) {
         const SolidFill* solid = AsSolid(*fillShapes[k]);
         if (!solid) throw std::runtime_error("fill region " + std::to_string(k) + " has no solid colour");
-        Debug::Log(ColorUtils::ColorToHex(Color32(solid->color)));
-        lists.push_back(ColorUtils::GetFillSelectColors(svgId, int(k), solid->color));
+        Debug::Log(HexRGBA(Color32(solid->color)));
+        lists.push_back(PlayLink::FillSelectColors(svgId, int(k), solid->color));
     }
     fillColors = lists;
     return lists;
@@ -249,7 +245,7 @@ void DrawingZone::InitDrawObjects() {
     if (UIManager::instance) UIManager::instance->ResetGameUI();
     ResetStage();
     Stage().Reset();
-    if (GameStateManager::instance) GameStateManager::instance->currentState = nullptr;
+    PlayLink::ClearState();
 }
 
 void DrawingZone::ResetStage() {
@@ -292,7 +288,7 @@ Vector2 DrawingZone::GetShapeWorldPosByProgress(const VectorShape& shape, float 
 }
 
 void DrawingZone::SetupSpritesForStrokeDrawingStage(int drawingStage) {
-    if (GamingPanel* panel = Panel(); panel && panel->IsColorSelectShowing()) return;
+    if (PlayLink::IsColorSelectShowing()) return;
     if (drawingStage > 0) previewStrokeSprites[size_t(drawingStage - 1)]->SetEnabled(false);
     previewStrokeSprites[size_t(drawingStage)]->SetEnabled(true);
     drawStrokeSprites[size_t(drawingStage)]->SetEnabled(true);
@@ -409,7 +405,6 @@ void DrawingZone::CameraFocuseOnStroke(int stageIndex) {
 
 void DrawingZone::RevokeCurrentStep() {
     GameStageInfo& gs = Stage();
-    GameStateManager* states = GameStateManager::instance;
     if (gs.drawStage < gs.strokeShapesCount) {
         if (gs.drawStage == 0 && gs.drawnAmount == 0) return;
         drawStrokeSprites[size_t(gs.drawStage)]->sprite = nullptr;
@@ -417,30 +412,27 @@ void DrawingZone::RevokeCurrentStep() {
         RestoreAllPointEffect();
         if (gs.drawnAmount == 0 && gs.drawStage >= 1) gs.drawStage -= 1;
         gs.drawnAmount = 0;
-        if (states) states->currentState = nullptr;
+        PlayLink::ClearState();
         drawWithContinueStrokeShapes[size_t(gs.drawStage)] = ShapeUtils::CloneShape(drawStrokeShapes[size_t(gs.drawStage)]);
         return;
     }
-    auto& colours = GameControl::instance->selectColors;
+    auto& colours = PlayLink::SelectColors();
     if (colours.empty()) return;
     int fillIndex = gs.drawStage - gs.strokeShapesCount;
     drawFillSprites[size_t(fillIndex)]->sprite = nullptr;
     gs.fillPixelAmount = 0;
     colours.pop_back();
-    GamingPanel* panel = Panel();
-    if (!(panel && panel->IsColorSelectShowing())) {
-        if (panel) {
-            panel->HideSlideGuide();
-            panel->HideNextFillButton();
-        }
-        if (states) states->SwitchState(states->selectColorState.get());
+    if (!PlayLink::IsColorSelectShowing()) {
+        PlayLink::HideSlideGuide();
+        PlayLink::HideNextFillButton();
+        PlayLink::EnterColourChoice();
         SetFillPreviewSprite(fillIndex);
         return;
     }
-    panel->HideColorSelectRoot();
+    PlayLink::HideColorSelectRoot();
     gs.drawStage -= 1;
     Debug::Log("strokeShapesCount:" + std::to_string(gs.strokeShapesCount));
-    if (states) states->SwitchState(states->selectColorState.get());
+    PlayLink::EnterColourChoice();
 }
 
 // ---- fill textures -----------------------------------------------------------------------
@@ -510,7 +502,7 @@ void DrawingZone::SetFinalFillSprite(int fillStageIndex, Color color) {
 }
 
 Color DrawingZone::GetCurrentRightColor() const {
-    const auto& shape = fillShapes.at(size_t(GameControl::instance->gameStageInfo.FillStageIndex()));
+    const auto& shape = fillShapes.at(size_t(Stage().FillStageIndex()));
     const SolidFill* solid = AsSolid(*shape);
     if (!solid) throw std::runtime_error("the current region has no solid colour");
     return solid->color;
@@ -518,7 +510,7 @@ Color DrawingZone::GetCurrentRightColor() const {
 
 std::vector<Vector2> DrawingZone::GetFillPathPosList() const {
     std::vector<Vector2> points;
-    int k = GameControl::instance->gameStageInfo.FillStageIndex();
+    int k = Stage().FillStageIndex();
     if (k < 0 || size_t(k) >= fillPathShapes.size()) return points;  // no path: the pencil goes to (0, 0)
     const VectorShape& shape = *fillPathShapes[size_t(k)];
     float length = ContourLength(shape, 0.01f);

@@ -69,15 +69,7 @@ Color ColorUtils::HexToColor(const std::string& hex) {
     return {ch[0], ch[1], ch[2], 1.0f};
 }
 
-std::string ColorUtils::ColorToHex(Color32 c) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (uint8_t b : {c.r, c.g, c.b, c.a}) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
+std::string ColorUtils::ColorToHex(Color32 c) { return HexRGBA(c); }
 
 Color ColorUtils::GetColor() {
     Color c = colors[colorState % 4];

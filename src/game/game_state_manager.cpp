@@ -4,6 +4,7 @@
 #include "drawing/drawing_zone.h"
 #include "game/game_control.h"
 #include "game/gaming_panel.h"
+#include "game/play_links.h"
 #include "game/touch_control.h"
 #include "platform/core/log.h"
 #include "shell/sound_manager.h"
@@ -22,6 +23,7 @@ GameStateManager::~GameStateManager() {
 
 void GameStateManager::Awake() {
     instance = this;
+    InstallPlayLinks();
     // The panel switcher registers first in the game scene, so the touch surface exists.
     UIManager* ui = UIManager::instance;
     if (ui && ui->gamingPanel && ui->gamingPanel->touchControl) {

@@ -1,16 +1,13 @@
 #include "shell/ui_manager.h"
 
-#include "drawing/drawing_zone.h"
-#include "game/game_control.h"
-#include "game/gaming_panel.h"
 #include "platform/engine/game_object.h"
 
 void UIManager::ShowGamingPanel() {
-    if (gamingPanel) gamingPanel->gameObject()->SetActive(true);
+    if (gamingPanel && showGamingPanel) showGamingPanel(gamingPanel, true);
 }
 
 void UIManager::HideGamingPanel() {
-    if (gamingPanel) gamingPanel->gameObject()->SetActive(false);
+    if (gamingPanel && showGamingPanel) showGamingPanel(gamingPanel, false);
 }
 
 void UIManager::ShowCompletedPanel() {
@@ -25,7 +22,7 @@ void UIManager::HideCompletedPanel() {
 void UIManager::ShowAtlasSelectPanel() {
     if (atlasSelectPanel) atlasSelectPanel->SetActive(true);
     // Showing the album list leaves the level.
-    if (GameControl::instance && GameControl::instance->drawingZone) GameControl::instance->drawingZone->ExitLevel();
+    if (exitLevel) exitLevel();
 }
 
 void UIManager::HideAtlasSelectPanel() {
@@ -33,10 +30,6 @@ void UIManager::HideAtlasSelectPanel() {
 }
 
 void UIManager::ResetGameUI() {
-    if (gamingPanel) {
-        gamingPanel->HideColorSelectRoot();
-        gamingPanel->HideNextFillButton();
-        gamingPanel->HideSlideGuide();
-    }
+    if (gamingPanel && resetGamingPanel) resetGamingPanel(gamingPanel);
     HideCompletedPanel();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/utf8.h"
 
+#include <fast_float/fast_float.h>
+
 #include <cmath>
 #include <limits>
 
@@ -163,7 +165,7 @@ bool StringUtility::TryParseFloat(std::string_view text, float& value) {
     }
     if (text.empty()) return false;
     float v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    auto [end, ec] = fast_float::from_chars(text.data(), text.data() + text.size(), v, fast_float::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
     value = v;
     return true;

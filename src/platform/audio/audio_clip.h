@@ -26,7 +26,6 @@ private:
     std::string name_;
     float length_ = 0;
     std::vector<int16_t> pcm_;  // mono, kept until a device turns it into a chunk
-    int sampleRate_ = 44100;
     std::string path_;
     Mix_Chunk* chunk_ = nullptr;
 };

@@ -63,6 +63,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {p.x, p.y, world.z - position().z};
 }
 
+Transform::~Transform() = default;
+
 std::vector<std::unique_ptr<GameObject>>& Transform::Slots() const {
     if (parent_) return parent_->children_;
     return gameObject()->scene_->roots_;

@@ -17,6 +17,9 @@
 
 class Transform final : public Component {
 public:
+    Transform() = default;
+    // Out of line: destroying the owned children needs the complete GameObject.
+    ~Transform() override;
     // Local frame.
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) { localPosition_ = p; }

@@ -73,7 +73,9 @@ Canvas* Canvas::RootCanvasOf(const Component* c) {
     // is much cheaper than a cast.
     Canvas* found = nullptr;
     for (Transform* t = c ? c->transform() : nullptr; t; t = t->parent())
-        for (const auto& comp : t->gameObject()->components())
-            if (&typeid(*comp) == &typeid(Canvas)) found = static_cast<Canvas*>(comp.get());
+        for (const auto& comp : t->gameObject()->components()) {
+            const Component& each = *comp;
+            if (&typeid(each) == &typeid(Canvas)) found = static_cast<Canvas*>(comp.get());
+        }
     return found;
 }

@@ -21,8 +21,10 @@ RectTransform* RectTransform::Of(const GameObject* object) {
     // address is far cheaper than a cast (or than comparing type names); it holds because the
     // game links into one binary, and the cast below covers a build where it would not.
     const std::type_info* mine = &typeid(RectTransform);
-    for (const auto& c : object->components())
-        if (&typeid(*c) == mine) return c->IsDestroying() ? nullptr : static_cast<RectTransform*>(c.get());
+    for (const auto& c : object->components()) {
+        const Component& each = *c;
+        if (&typeid(each) == mine) return c->IsDestroying() ? nullptr : static_cast<RectTransform*>(c.get());
+    }
     return object->GetComponent<RectTransform>();
 }
 

@@ -61,7 +61,8 @@ Parts Inspect(const GameObject* g, GroupState& st) {
     static const std::type_info* const kMask = &typeid(RectMask);
     Parts parts;
     for (const auto& c : g->components()) {
-        const std::type_info* type = &typeid(*c);
+        const Component& each = *c;
+        const std::type_info* type = &typeid(each);
         if (type == kRect) {
             if (!parts.rect) parts.rect = static_cast<RectTransform*>(c.get());
         } else if (type == kGroup) {

@@ -624,7 +624,6 @@ private:
             int count = 0;
             for (pugi::xml_node st = g.child("stop"); st; st = st.next_sibling("stop")) {
                 Style s;
-                ElementInfo info;
                 Color c = Color::black();
                 float op = 1;
                 std::vector<Declaration> decls;

@@ -2,8 +2,9 @@
 
 #include "platform/core/hex.h"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cfloat>
 #include <cstring>
@@ -154,7 +155,7 @@ bool SvgScanner::Number(float& out) {
     }
     // Short plain decimals (nearly every number of a picture) are read here directly: up to 15
     // digits fit a double exactly, and one division by an exact power of ten rounds correctly.
-    // Everything else goes through from_chars.
+    // Everything else goes through fast_float (also correctly rounded).
     {
         static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const char* q = start;
@@ -189,7 +190,7 @@ bool SvgScanner::Number(float& out) {
     }
     const char* numStart = (*start == '+') ? start + 1 : start;
     double value = 0;
-    auto res = std::from_chars(numStart, p, value);
+    auto res = fast_float::from_chars(numStart, p, value);
     if (res.ec != std::errc() || res.ptr != p) return false;
     if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX)) return false;
     out = float(value);
