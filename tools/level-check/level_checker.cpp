@@ -132,6 +132,16 @@ private:
         return Shown(fs::path(opt_.picturesDir) / (std::to_string(svgId) + ".svg"));
     }
 
+    // The SVG source of the sprite "<folder>/<name>" that a cell names (the build renders it).
+    void SpriteSource(const Sheet& sheet, size_t i, const std::string& column, const std::string& folder,
+                      const std::string& name, const std::string& what) {
+        if (opt_.spritesDir.empty()) return;
+        const fs::path source = fs::path(opt_.spritesDir) / folder / (name + ".svg");
+        std::error_code ec;
+        if (!fs::is_regular_file(source, ec))
+            Problem(sheet, i, column, "the " + what + " \"" + folder + "/" + name + "\" has no picture (" + Shown(source) + ")");
+    }
+
     void FileProblem(const std::string& file, const std::string& message) {
         report_.problems.push_back({file, 0, 0, message});
     }
@@ -191,7 +201,10 @@ private:
         const Sheet* albums = Get("T图集配置表");
         std::set<int> albumIds;
         if (albums)
-            for (size_t i = 0; i < albums->RowCount(); ++i) albumIds.insert(albums->Int(i, "id"));
+            for (size_t i = 0; i < albums->RowCount(); ++i) {
+                albumIds.insert(albums->Int(i, "id"));
+                SpriteSource(*albums, i, "id", "Atlas", std::to_string(albums->Int(i, "id")), "album picture");
+            }
 
         struct Album {
             size_t firstRow;
@@ -202,6 +215,11 @@ private:
         for (size_t i = 0; i < levels->RowCount(); ++i) {
             const int svg = levels->Int(i, "svg_id");
             if (!Picture(svg)) Problem(*levels, i, "svg_id", "picture " + std::to_string(svg) + " does not exist (" + PicturePath(svg) + ")");
+            if (auto [seen, fresh] = levelRowOfPicture_.emplace(svg, i); !fresh)
+                Problem(*levels, i, "svg_id",
+                        "picture " + std::to_string(svg) + " is already shown by row " +
+                            std::to_string(levels->RowOf(seen->second)) + "; every level shows a picture of its own");
+            SpriteSource(*levels, i, "svg_id", "Thumbnail", std::to_string(svg), "thumbnail");
             levelPictures_.insert(svg);
 
             const int album = levels->Int(i, "type");
@@ -270,7 +288,10 @@ private:
             pictureRows_.insert(id);
             const PictureInfo* picture = Picture(id);
             if (!picture) Problem(*svg, i, "id", "picture " + std::to_string(id) + " does not exist (" + PicturePath(id) + ")");
-            if (svg->Text(i, "people").empty()) Problem(*svg, i, "people", "every picture row needs a character");
+            if (svg->Text(i, "people").empty())
+                Problem(*svg, i, "people", "every picture row needs a character");
+            else
+                SpriteSource(*svg, i, "people", "Head", svg->Text(i, "people"), "character head");
             const int bubble = svg->Int(i, "bubbles");
             if (bubbles && !bubbleIds.count(bubble))
                 Problem(*svg, i, "bubbles", "bubble " + std::to_string(bubble) + " has no row in Q气泡配置表");
@@ -406,6 +427,7 @@ private:
     std::map<std::string, Sheet> sheets_;
     std::map<int, std::optional<PictureInfo>> pictures_;
     std::set<int> levelPictures_;
+    std::map<int, size_t> levelRowOfPicture_;  // picture → the first level row showing it
     std::set<int> pictureRows_;
 };
 

@@ -4,7 +4,8 @@
 // pictures and rows that exist, album levels are numbered without gaps, every level picture
 // loads and follows the picture conventions, every picture colour list and animation slot list
 // parses and has one group per region of its picture, and every localization term the tables
-// use has its texts. Each problem names the file, and for tables the row and column.
+// use has its texts, no picture is shown by two levels, and the head, thumbnail and album
+// pictures the tables name have their SVG sources. Each problem names the file, and for tables the row and column.
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct LevelCheckOptions {
     /// The completion skeletons (<svg id>.json); when set, every slot the spine table names
     /// must be in its picture's skeleton.
     std::string skeletonsDir;
+    /// The folder holding the sprite sources Head/<people>.svg, Thumbnail/<svg id>.svg and
+    /// Atlas/<album id>.svg; when empty the sprites are not checked.
+    std::string spritesDir;
 };
 
 struct LevelCheckReport {

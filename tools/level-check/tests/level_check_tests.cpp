@@ -50,7 +50,7 @@ using Files = std::map<std::string, std::string>;
 Files GoodTables() {
     return {
         {"G关卡配置", "class\tLevelConfig\n\nid\tsvg_id\ttype\ttype_lv\nint\tint\tint\tint\n"
-                      "1\t1\t5\t1\n2\t2\t5\t2\n3\t1\t10\t1\n"},
+                      "1\t1\t5\t1\n2\t2\t10\t1\n"},
         {"Svg配置", "class\tSvgConfig\n\nid\tpeople\tbubbles\tfill_count\tfill_colors\nint\tstring\tint\tint\tstring\n"
                     "1\tgirl\t101\t2\t00FF00&0000FF;FF0000&FFFF00&ffffff\n"},
         {"Q气泡配置表", "class\tBubbles\n\nid\ttype\tdetail\nint\tint\tint\n101\t0\t1\n102\t1\t1\n"},
@@ -74,9 +74,13 @@ protected:
     void Write(const Files& tables, const Files& pictures) const {
         for (const auto& [name, text] : tables) std::ofstream(root / "tables" / (name + ".tsv"), std::ios::binary) << text;
         for (const auto& [name, text] : pictures) std::ofstream(root / "SvgFiles" / (name + ".svg"), std::ios::binary) << text;
+        // The sprite sources the good tables name.
+        for (const char* folder : {"Head", "Thumbnail", "Atlas"}) fs::create_directories(root / folder);
+        for (const char* file : {"Head/girl.svg", "Thumbnail/1.svg", "Thumbnail/2.svg", "Atlas/5.svg", "Atlas/10.svg"})
+            std::ofstream(root / file) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
     }
     LevelCheckReport Check() const {
-        return LevelChecker::Run({(root / "tables").string(), (root / "SvgFiles").string(), root.string(), ""});
+        return LevelChecker::Run({(root / "tables").string(), (root / "SvgFiles").string(), root.string(), "", root.string()});
     }
     static std::string All(const LevelCheckReport& r) {
         std::string s;
@@ -184,6 +188,24 @@ TEST_F(LevelCheckTest, SinglePicturesOutsideTheTablesAndPicturesNoTableUses) {
     EXPECT_EQ(one.problems[0].ToString(),
               draft + ": error: region 1 of 1 (element \"flat\") has no area: a line or an outline that encloses nothing "
                       "cannot be coloured");
+}
+
+TEST_F(LevelCheckTest, RepeatedPicturesAndMissingSpriteSourcesAreNamed) {
+    Files tables = GoodTables();
+    tables["G关卡配置"] = "class\tLevelConfig\n\nid\tsvg_id\ttype\ttype_lv\nint\tint\tint\tint\n"
+                         "1\t1\t5\t1\n2\t2\t10\t1\n3\t1\t10\t2\n";
+    Write(tables, {{"1", kGoodPicture}, {"2", kGoodPicture}});
+    fs::remove(root / "Head/girl.svg");
+    fs::remove(root / "Thumbnail/2.svg");
+    LevelCheckReport r = Check();
+    const std::string levels = "tables/G关卡配置.tsv:";
+    for (const std::string& expected : std::vector<std::string>{
+             levels + "7:2: error: column svg_id (B): picture 1 is already shown by row 5",
+             levels + "6:2: error: column svg_id (B): the thumbnail \"Thumbnail/2\" has no picture (Thumbnail/2.svg)",
+             "tables/Svg配置.tsv:5:2: error: column people (B): the character head \"Head/girl\" has no picture (Head/girl.svg)",
+         })
+        EXPECT_TRUE(Has(r, expected)) << expected << "\n---\n" << All(r);
+    EXPECT_EQ(r.problems.size(), 3u) << All(r);
 }
 
 TEST_F(LevelCheckTest, RandomBubblePoolMustNotBeEmptyWhenAPictureHasNoRow) {
