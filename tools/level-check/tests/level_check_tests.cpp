@@ -146,7 +146,7 @@ TEST_F(LevelCheckTest, EverySlotOfTheSpineTableIsInItsSkeleton) {
     std::ofstream(root / "SpineAnis" / "1.json") << R"({"bones": [{"name": "root"}], "slots": [
         {"name": "body", "bone": "root"}, {"name": "hat", "bone": "root"}]})";
     LevelCheckOptions options{(root / "tables").string(), (root / "SvgFiles").string(), root.string(),
-                              (root / "SpineAnis").string()};
+                              (root / "SpineAnis").string(), root.string()};
     LevelCheckReport r = LevelChecker::Run(options);
     const std::string spine = "tables/Spine配置.tsv:";
     EXPECT_TRUE(Has(r, spine + "5:2: error: column fill_slots (B): slot \"arm\" is not in the skeleton SpineAnis/1.json")) << All(r);
