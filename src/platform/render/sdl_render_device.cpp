@@ -320,6 +320,89 @@ SDL_Rect SdlRenderDevice::TargetBox(const DrawItem& item, int screenHeight) cons
     return box;
 }
 
+bool SdlRenderDevice::PaintMaskedDirect(const DrawList& list, size_t first, size_t last, int screenHeight) {
+    // One textured item under one opaque-white mask shape: the shape's own triangles, mapped
+    // onto the item's texture, draw exactly the masked item, straight onto the frame.
+    const auto& items = list.items();
+    const auto& shapes = list.maskSets()[size_t(items[first].maskSet)];
+    if (last != first + 1 || shapes.size() != 1) return false;
+    const DrawItem& item = items[first];
+    const DrawItem& shape = shapes[0];
+    if (!item.texture || !item.mesh || !shape.mesh || shape.mesh->empty() || item.texture->width() <= 0) return false;
+    const Mesh& im = *item.mesh;
+    const Mesh& sm = *shape.mesh;
+    if (im.uvs.size() != im.vertices.size() || im.indices.size() < 3) return false;
+    // One colour over the item and one over the shape (the shape's alpha scales the coverage).
+    const Color32 white(255, 255, 255, 255);
+    const Color32 ic = im.colors.empty() ? white : im.colors[0];
+    for (const Color32& c : im.colors)
+        if (!(c == ic)) return false;
+    const Color32 sc = sm.colors.empty() ? white : sm.colors[0];
+    for (const Color32& c : sm.colors)
+        if (!(c == sc)) return false;
+    for (const MeshLayer& layer : sm.layers)
+        if (!layer.fringe && &layer != &sm.layers.front()) return false;  // overlapping layers would blend twice
+    // Texture coordinates are affine in position over a sprite's quad: one triangle gives the map.
+    Affine2D posToUv;
+    bool found = false;
+    for (size_t k = 0; k + 2 < im.indices.size() && !found; k += 3) {
+        const uint32_t i0 = im.indices[k], i1 = im.indices[k + 1], i2 = im.indices[k + 2];
+        if (i0 >= im.uvs.size() || i1 >= im.uvs.size() || i2 >= im.uvs.size()) return false;
+        const Vector2 p0 = im.vertices[i0], p1 = im.vertices[i1], p2 = im.vertices[i2];
+        const Affine2D P{p1.x - p0.x, p2.x - p0.x, p0.x, p1.y - p0.y, p2.y - p0.y, p0.y};
+        if (std::fabs(P.Determinant()) < 1e-12f) continue;
+        const Vector2 u0 = im.uvs[i0], u1 = im.uvs[i1], u2 = im.uvs[i2];
+        const Affine2D U{u1.x - u0.x, u2.x - u0.x, u0.x, u1.y - u0.y, u2.y - u0.y, u0.y};
+        posToUv = U * P.Inverse();
+        found = true;
+    }
+    if (!found || std::fabs(item.toScreen.Determinant()) < 1e-12f) return false;
+    // Every vertex of the item must agree with that map, and the shape must lie on the texture
+    // (outside it the layer would show nothing, clamped sampling would show the edge texels).
+    for (size_t i = 0; i < im.vertices.size(); ++i) {
+        const Vector2 u = posToUv.MultiplyPoint(im.vertices[i]);
+        if (std::fabs(u.x - im.uvs[i].x) > 1e-3f || std::fabs(u.y - im.uvs[i].y) > 1e-3f) return false;
+    }
+    const Affine2D shapeToUv = posToUv * item.toScreen.Inverse() * shape.toScreen;
+    const size_t n = sm.vertices.size();
+    uv_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 u = shapeToUv.MultiplyPoint(sm.vertices[i]);
+        if (!(u.x >= -1e-4f && u.x <= 1 + 1e-4f && u.y >= -1e-4f && u.y <= 1 + 1e-4f)) return false;
+        uv_[i] = u;
+    }
+    SDL_Texture* texture = static_cast<SDL_Texture*>(textures_->Prepare(const_cast<Texture&>(*item.texture)));
+    if (!texture) return true;  // nothing to draw (logged by the cache)
+    SDL_SetTextureScaleMode(texture, item.texture->filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const float s = float(supersample_);
+    const Affine2D toTarget = Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * shape.toScreen;
+    xy_.resize(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 p = toTarget.MultiplyPoint(sm.vertices[i]);
+        xy_[2 * i] = p.x;
+        xy_[2 * i + 1] = p.y;
+    }
+    const Color32 tint(item.tint);
+    const uint8_t maskAlpha = MulByte(sc.a, ColorChannelToByte(shape.tint.a));
+    const Color32 c(MulByte(ic.r, tint.r), MulByte(ic.g, tint.g), MulByte(ic.b, tint.b),
+                    MulByte(MulByte(ic.a, tint.a), maskAlpha));
+    colors_.assign(n, c);
+    SetClip(item.clip, screenHeight);
+    auto draw = [&](uint32_t at, uint32_t count) {
+        if (count == 0 || at + count > sm.indices.size()) return;
+        SDL_RenderGeometryRaw(renderer_, texture, xy_.data(), int(sizeof(float) * 2),
+                              reinterpret_cast<const SDL_Color*>(colors_.data()), int(sizeof(Color32)), &uv_[0].x,
+                              int(sizeof(Vector2)), int(n), sm.indices.data() + at, int(count), 4);
+    };
+    if (sm.layers.empty()) {
+        draw(0, uint32_t(sm.indices.size()));
+    } else {
+        for (const MeshLayer& layer : sm.layers)
+            if (!layer.fringe) draw(layer.firstIndex, layer.indexCount);
+    }
+    return true;
+}
+
 void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight) {
     const auto& items = list.items();
     const auto& shapes = list.maskSets()[size_t(items[first].maskSet)];
@@ -338,6 +421,7 @@ void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t 
         box = both;
     }
     if (box.w <= 0 || box.h <= 0) return;
+    if (PaintMaskedDirect(list, first, last, screenHeight)) return;
     SDL_Texture* coverage = Scratch(coverageTarget_, multiplyBlend_);
     SDL_Texture* layer = Scratch(layerTarget_, premultipliedBlend_);
     if (!coverage || !layer) return;
@@ -385,6 +469,14 @@ void SdlRenderDevice::Render(const DrawList& list) {
     const int screenHeight = list.screenHeight > 0 ? list.screenHeight : s.y;
 
     const std::optional<SDL_Rect> dirty = DirtyBox(list, screenHeight);
+    if (dirty && (dirty->w <= 0 || dirty->h <= 0)) {
+        // Items differ but no pixel does (a change wholly off the target, say): the window
+        // already shows this frame.
+        painted_.swap(current_);
+        paintedValid_ = true;
+        lastShare_ = 0;
+        return;
+    }
     frameClipOn_ = false;
     UseTarget(frameTarget_);
     Color32 c(list.clearColor);
@@ -504,11 +596,18 @@ std::optional<SDL_Rect> SdlRenderDevice::DirtyBox(const DrawList& list, int scre
         const DrawItem& item = items[i];
         SDL_Rect b = TargetBox(item, screenHeight);
         if (item.maskSet >= 0 && size_t(item.maskSet) < list.maskSets().size()) {
-            // A masked item shows only inside its mask's shapes, which may reach beyond it.
+            // A masked item shows only inside its mask's shapes: a picture-sized texture under
+            // a region's mask changes the region's box, not the picture's.
+            SDL_Rect shapes{0, 0, 0, 0};
             for (const DrawItem& shape : list.maskSets()[size_t(item.maskSet)]) {
                 const SDL_Rect m = TargetBox(shape, screenHeight);
-                if (m.w > 0 && m.h > 0) SDL_UnionRect(&b, &m, &b);
+                if (m.w <= 0 || m.h <= 0) continue;
+                if (shapes.w <= 0) shapes = m;
+                else SDL_UnionRect(&shapes, &m, &shapes);
             }
+            SDL_Rect both{0, 0, 0, 0};
+            if (!SDL_IntersectRect(&b, &shapes, &both)) both = SDL_Rect{b.x, b.y, 0, 0};
+            b = both;
         }
         current_[i] = {list.ItemSignature(item), item.texture ? list.ItemSignature(item, false) : 0, b.x, b.y,
                        b.x + std::max(0, b.w), b.y + std::max(0, b.h)};

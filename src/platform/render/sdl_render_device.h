@@ -95,6 +95,9 @@ private:
     /// The box of the target to repaint this frame, or nothing for the whole of it.
     std::optional<SDL_Rect> DirtyBox(const DrawList& list, int screenHeight);
     void PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight);
+    /// A masked run of one textured item under one shape, drawn as the shape's triangles
+    /// sampling the item's texture: no scratch targets. False when the run is not of that kind.
+    bool PaintMaskedDirect(const DrawList& list, size_t first, size_t last, int screenHeight);
     /// Box of an item's mesh in target pixels (clamped to the target; empty when off it).
     SDL_Rect TargetBox(const DrawItem& item, int screenHeight) const;
     static int WatchWindow(void* self, SDL_Event* event);
@@ -118,6 +121,7 @@ private:
     std::vector<float> xy_;
     std::vector<Color32> colors_;
     std::vector<Color32> opaque_;
+    std::vector<Vector2> uv_;
     // Last frame's items (digest and target box), for the dirty box of the next.
     struct Painted {
         uint64_t digest;
