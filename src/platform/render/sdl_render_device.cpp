@@ -120,7 +120,7 @@ int SdlRenderDevice::WatchWindow(void* self, SDL_Event* e) {
 SdlRenderDevice::~SdlRenderDevice() {
     SDL_DelEventWatch(&SdlRenderDevice::WatchWindow, this);
     textures_.reset();  // GPU copies go before their renderer
-    for (SDL_Texture* t : {frameTarget_, layerTarget_, coverageTarget_, isolateTarget_})
+    for (SDL_Texture* t : {frameTarget_, layerTarget_, coverageTarget_, isolateTarget_, windowTarget_})
         if (t) SDL_DestroyTexture(t);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -136,7 +136,8 @@ Vector2Int SdlRenderDevice::size() const {
 bool SdlRenderDevice::EnsureFrameTarget(int width, int height) {
     if (frameTarget_ && width == targetWidth_ && height == targetHeight_) return true;
     // A new size: every target is remade at it (the scratch ones when next needed).
-    for (SDL_Texture** t : {&frameTarget_, &layerTarget_, &coverageTarget_, &isolateTarget_})
+    windowTargetFailed_ = false;
+    for (SDL_Texture** t : {&frameTarget_, &layerTarget_, &coverageTarget_, &isolateTarget_, &windowTarget_})
         if (*t) {
             SDL_DestroyTexture(*t);
             *t = nullptr;
@@ -158,6 +159,21 @@ bool SdlRenderDevice::EnsureFrameTarget(int width, int height) {
     }
     SDL_SetTextureScaleMode(frameTarget_, supersample_ > 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+bool SdlRenderDevice::EnsureWindowTarget() {
+    if (windowTarget_) return true;
+    if (windowTargetFailed_) return false;
+    windowTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, targetWidth_, targetHeight_);
+    if (!windowTarget_) {
+        // Not fatal: the whole target is shrunk onto the window instead.
+        Debug::LogWarning(std::string("Render: no window-sized target: ") + SDL_GetError());
+        windowTargetFailed_ = true;
+        return false;
+    }
+    SDL_SetTextureScaleMode(windowTarget_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(windowTarget_, SDL_BLENDMODE_NONE);
     return true;
 }
 
@@ -535,9 +551,29 @@ void SdlRenderDevice::Render(const DrawList& list) {
     painted_.swap(current_);
     paintedValid_ = true;
 
-    UseTarget(nullptr);
-    // The copy covers the whole window (no clear first: that would only write every pixel twice).
-    SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);  // bilinear 2 x 2 average when supersampled
+    if (supersample_ > 1 && EnsureWindowTarget()) {
+        // Only the blocks of the repainted box are averaged down again into the window-sized
+        // copy, which then goes to the window pixel for pixel: a small repaint does not read
+        // the whole supersampled target.
+        UseTarget(windowTarget_);
+        const int ss = supersample_;
+        if (dirty) {
+            const int x0 = dirty->x / ss, y0 = dirty->y / ss;
+            const int x1 = std::min(targetWidth_, (dirty->x + dirty->w + ss - 1) / ss);
+            const int y1 = std::min(targetHeight_, (dirty->y + dirty->h + ss - 1) / ss);
+            const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+            const SDL_Rect src{x0 * ss, y0 * ss, dst.w * ss, dst.h * ss};
+            SDL_RenderCopy(renderer_, frameTarget_, &src, &dst);  // bilinear: the 2 x 2 average
+        } else {
+            SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
+        }
+        UseTarget(nullptr);
+        SDL_RenderCopy(renderer_, windowTarget_, nullptr, nullptr);
+    } else {
+        UseTarget(nullptr);
+        // The copy covers the whole window (no clear first: that would only write every pixel twice).
+        SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);  // bilinear 2 x 2 average when supersampled
+    }
     SDL_RenderPresent(renderer_);
     textures_->EndFrame();
     rendered_ = true;

@@ -85,6 +85,9 @@ private:
     class Api;
     SdlRenderDevice() = default;
     bool EnsureFrameTarget(int width, int height);
+    /// The window-sized copy of the supersampled frame (made on first use); false when the
+    /// driver cannot make it.
+    bool EnsureWindowTarget();
     SDL_Texture* Scratch(SDL_Texture*& slot, int blendMode);
     void UseTarget(SDL_Texture* target);
     void DrawItemNow(const DrawItem& item, int screenHeight);
@@ -108,6 +111,8 @@ private:
     SDL_Texture* layerTarget_ = nullptr;     // a masked run being painted
     SDL_Texture* coverageTarget_ = nullptr;  // a mask set's coverage
     SDL_Texture* isolateTarget_ = nullptr;   // a translucent layer painted opaque
+    SDL_Texture* windowTarget_ = nullptr;    // the frame averaged down to window pixels
+    bool windowTargetFailed_ = false;
     SDL_Texture* currentTarget_ = nullptr;
     int targetWidth_ = 0, targetHeight_ = 0;  // window pixels (not supersampled)
     int supersample_ = 2;
