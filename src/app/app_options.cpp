@@ -14,6 +14,16 @@ std::optional<int> ParsePositive(const std::string& text, int maxValue) {
 }
 }  // namespace
 
+const char* ServicePanelTemplate(const std::string& name) {
+    static const std::pair<const char*, const char*> kPanels[] = {
+        {"rating", "Panels/GoodPanel"},       {"praise", "Panels/PraisePanel"}, {"feedback", "Panels/FeedBackPanel"},
+        {"games", "Prefabs/MatrixPanel"},     {"sdk", "Panels/SDKDebugPanel"},
+    };
+    for (const auto& [n, path] : kPanels)
+        if (name == n) return path;
+    return nullptr;
+}
+
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
     ParsedOptions out;
     AppOptions& o = out.options;
@@ -65,14 +75,28 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.error = FormatIndexed("--fill is \"hand\" or \"auto\", not \"{0}\"", o.fill);
                 ok = false;
             }
+        } else if (a == "--panel") {
+            ok = value(o.panel);
+            if (ok && !ServicePanelTemplate(o.panel)) {
+                out.error = FormatIndexed("--panel is rating, praise, feedback, games or sdk, not \"{0}\"", o.panel);
+                ok = false;
+            }
+        } else if (a == "--realtime") {
+            o.realtime = true;
         } else if (a == "--frame-stats") {
             ok = value(o.frameStatsPath);
         } else if (a == "--continue") {
             o.drawContinue = true;
+        } else if (a == "--debug") {
+            o.debug = true;
+        } else if (a == "--screens") {
+            ok = value(o.screensDir);
         } else if (a == "--width") {
             ok = number(16384, [&](int v) { o.width = v; });
+            o.sizeGiven = true;
         } else if (a == "--height") {
             ok = number(16384, [&](int v) { o.height = v; });
+            o.sizeGiven = true;
         } else {
             out.error = FormatIndexed("unknown option \"{0}\"", a);
             ok = false;
@@ -86,5 +110,6 @@ std::string AppUsage() {
     return "usage: drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]\n"
            "                [--width W] [--height H] [--demo]\n"
            "                [--autoplay] [--svg ID | --svg-file PATH] [--frames-dir DIR]\n"
-           "                [--fill hand|auto] [--continue] [--frame-stats FILE]\n";
+           "                [--fill hand|auto] [--continue] [--debug] [--screens DIR]\n"
+           "                [--frame-stats FILE] [--panel rating|praise|feedback|games|sdk] [--realtime]\n";
 }

@@ -1,14 +1,20 @@
 #pragma once
 // The command line of the game program:
 //   drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]
-//            [--width W] [--height H]
+//            [--width W] [--height H] [--debug] [--screens DIR]
 // --headless      paint offscreen with the software renderer; no display, no audio device
 // --frames N      stop after N frames (headless without it: a bounded default)
 // --screenshot F  write the last frame as a PNG file F before exiting
 // --assets DIR    the read-only data folder (pictures, tables, sprites, sounds)
+// --panel NAME    open a services' screen over the game: rating, praise, feedback, games, sdk
+// --realtime      headless frames at the wall clock's pace (for runs that wait on servers)
 // --width/--height  the window or offscreen surface size in pixels (default 540 x 960, a
 //                   phone's portrait shape)
 // --frame-stats F   write a frame-time report (see FrameStats) to F
+// --debug         the Debug run mode (debug button and panel, console, all log lines); a
+//                 player's start is Release
+// --screens DIR   with --headless: a PNG of every screen and panel, at three screen shapes and
+//                 in every language, into DIR, then exit
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +41,16 @@ struct AppOptions {
     std::string fill = "hand";
     /// Strokes may be drawn on past their end.
     bool drawContinue = false;
+    /// The Debug run mode instead of Release.
+    bool debug = false;
+    /// Write the screen gallery into this folder and exit.
+    std::string screensDir;
+    /// --width or --height was given.
+    bool sizeGiven = false;
+    /// A services' screen to open over the game once it is up (see ServicePanelTemplate).
+    std::string panel;
+    /// Headless frames keep the pace of the wall clock (1/60 s each) instead of running flat out.
+    bool realtime = false;
     /// Where to write the frame-time report; empty: none.
     std::string frameStatsPath;
 };
@@ -46,5 +62,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
+/// The template of a services' screen by its --panel name (rating, praise, feedback, games,
+/// sdk), or null.
+const char* ServicePanelTemplate(const std::string& name);
 /// The usage text printed for --help and after a command-line error.
 std::string AppUsage();

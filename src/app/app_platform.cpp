@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/frame_stats.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/engine/application.h"
@@ -26,9 +27,24 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
+// Set when the program's statics are made, before main().
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point ProcessStart() { return g_processStart; }
+
+std::function<void()>& BackHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 // A watch sees every event as SDL queues it, so the engine's pump keeps the queue to itself.
 int QuitOnEscape(void* /*userdata*/, SDL_Event* event) {
-    if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_ESCAPE) Engine::Instance().Quit();
+    if (event->type != SDL_KEYDOWN || event->key.repeat) return 1;
+    SDL_Keycode key = event->key.keysym.sym;
+    if (key != SDLK_ESCAPE && key != SDLK_AC_BACK) return 1;
+    if (BackHandler())
+        BackHandler()();
+    else
+        Engine::Instance().Quit();
     return 1;
 }
 
@@ -53,9 +69,13 @@ int RunHeadless(const AppOptions& options, FrameStats& stats) {
     Time::SetClock(&clock);
     Engine::Instance().RestartClock();
     const int frames = options.frames.value_or(kDefaultHeadlessFrames);
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames && !Engine::Instance().quitRequested(); ++i) {
         clock.Advance(1.0 / 60.0);
         RunTimedFrame(stats);
+        // --realtime: a frame no sooner than its time, so that servers and timeouts see the
+        // seconds the frames stand for.
+        if (options.realtime) std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(i + 1) * 1000000 / 60));
     }
     stats.Close();
     int code = WriteScreenshot(options.screenshotPath) ? 0 : 1;
@@ -72,6 +92,10 @@ int RunWindow(const AppOptions& options, FrameStats& stats) {
     auto next = Clock::now();
     for (int i = 0; !Engine::Instance().quitRequested() && (!frames || i < *frames); ++i) {
         RunTimedFrame(stats);
+        if (i == 0) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ProcessStart()).count();
+            Debug::Log("First frame shown " + std::to_string(ms) + " ms after start");
+        }
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         next += std::chrono::microseconds(1000000 / fps);
         auto now = Clock::now();
@@ -87,6 +111,8 @@ int RunWindow(const AppOptions& options, FrameStats& stats) {
 }
 
 }  // namespace
+
+void SetBackHandler(std::function<void()> handler) { BackHandler() = std::move(handler); }
 
 void InstallQuitOnEscape() { SDL_AddEventWatch(QuitOnEscape, nullptr); }
 void UninstallQuitOnEscape() { SDL_DelEventWatch(QuitOnEscape, nullptr); }
@@ -122,6 +148,8 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
         RenderSystem::Instance().SetDevice(std::move(window));
         SdlEventPump::Install();
         InstallQuitOnEscape();
+        // Windowed play has sound (headless runs keep to the dummy driver above).
+        AudioDevice::Open();
     }
 
     SceneManager::LoadScene(firstScene);

@@ -1,6 +1,7 @@
 #pragma once
 // The platform the program runs on: a window (SDL, accelerated renderer, event pump) or a
 // headless surface (software renderer, no display, dummy audio), and the frame loop for each.
+#include <functional>
 #include <string>
 
 #include "app/app_options.h"
@@ -9,10 +10,12 @@
 /// (other systems always have a screen).
 bool DisplayAvailable();
 
-/// Escape (and the Android back key, which arrives as the same key) ends the game: a watch on
-/// SDL's event queue asks the engine to quit. Needs SDL's event subsystem.
+/// Escape and the Android back key go back one screen through the installed handler; without
+/// one they end the program (a watch on SDL's event queue asks the engine to quit). Needs SDL's
+/// event subsystem.
 void InstallQuitOnEscape();
 void UninstallQuitOnEscape();
+void SetBackHandler(std::function<void()> handler);
 
 /// The frames a headless run draws when it is not told how many (two seconds at 60 fps).
 inline constexpr int kDefaultHeadlessFrames = 120;

@@ -9,6 +9,7 @@ std::string RegisterAppScenes(const AppOptions& options) {
     SceneManager::RegisterScene(kDemoSceneName, BuildDemoScene);
     if (options.demo) return kDemoSceneName;
     GameSceneOptions game;
+    game.runMode = options.debug ? RunMode::Debug : RunMode::Release;
     game.fillType = options.fill == "auto" ? FillType::自动涂色 : FillType::手动涂色;
     game.drawContinue = options.drawContinue;
     game.svgId = options.svgId;
@@ -21,5 +22,8 @@ std::string RegisterAppScenes(const AppOptions& options) {
     game.headless = options.headless;
     game.screenshotPath = options.autoplay ? options.screenshotPath : "";
     game.framesDir = options.framesDir;
+    game.screensDir = options.screensDir;
+    game.screensTag = std::to_string(options.width) + "x" + std::to_string(options.height);
+    if (const char* panel = ServicePanelTemplate(options.panel)) game.openPanel = panel;
     return RegisterGameScenes(game);
 }

@@ -21,6 +21,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/uikit/panel_transition.h"
+#include "services/promo/matrix_manager.h"
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
 
@@ -104,6 +106,16 @@ void Autoplay::Update() {
     if (waitFrames_ > 0) {
         --waitFrames_;
         return;
+    }
+    // A panel that pops up over the game (the promoted apps) is closed, as a player would.
+    if (auto* promo = GameObject::FindObjectOfType<MatrixPanel>()) {
+        auto* transition = promo->gameObject()->GetComponent<PanelTransition>();
+        Transform* close = promo->transform()->Find("BG/Close");
+        if (close && !(transition && transition->hiding())) {
+            Click(close->gameObject());
+            waitFrames_ = 3;
+            return;
+        }
     }
     // On the album screen a player taps the first album of the list.
     if (UIManager::instance && UIManager::instance->atlasSelectPanel &&

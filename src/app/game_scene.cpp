@@ -1,10 +1,13 @@
 #include "app/game_scene.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/app_platform.h"
 #include "app/autoplay.h"
-#include "app/level_end_panel.h"
+#include "app/service_objects.h"
+#include "services/screens/service_screens.h"
 #include "app/svg_sprite.h"
 #include "completion/completed_panel.h"
 #include "completion/completed_panel_builder.h"
@@ -23,6 +26,7 @@
 #include "game/text_effect.h"
 #include "game/touch_control.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/console/debug_console.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/engine/game_object.h"
@@ -40,6 +44,17 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/l10n/localization.h"
+#include "screens/atlas_select_panel.h"
+#include "screens/back_navigation.h"
+#include "screens/check_network_manager.h"
+#include "screens/desktop_test_ads.h"
+#include "screens/gaming_panel_layout.h"
+#include "screens/loading_panel.h"
+#include "screens/screen_gallery.h"
+#include "screens/settings_panel.h"
+#include "screens/toast_view.h"
+#include "services/ads/ads_controller.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
 
@@ -104,8 +119,12 @@ std::shared_ptr<Sprite> MakeHatchTile() {
     return Sprite::Create(tex, Rect(0, 0, kSize, kSize), {0.5f, 0.5f}, 100);
 }
 
+// Music is Ogg Vorbis, effects are WAV.
 std::shared_ptr<AudioClip> Clip(const char* name) {
-    return AudioClip::Load(Paths::DataFolder() + "/sounds/" + name + ".wav");
+    std::string base = Paths::DataFolder() + "/sounds/" + name;
+    std::error_code ec;
+    if (std::filesystem::exists(base + ".ogg", ec)) return AudioClip::Load(base + ".ogg");
+    return AudioClip::Load(base + ".wav");
 }
 
 AudioSource* AddSource(GameObject* g, const char* clip) {
@@ -117,6 +136,8 @@ AudioSource* AddSource(GameObject* g, const char* clip) {
 // ---- boot --------------------------------------------------------------------------------
 
 void BuildBootScene(Scene&) {
+    // Texts first: every screen from here on shows them.
+    if (Localization::Instance().LoadDefault()) Localization::Instance().SetLanguage(SettingsPanel::StartLanguage());
 
     GameObject* sound = GameObject::Create("SoundManager");
     auto* sm = sound->AddComponent<SoundManager>();
@@ -130,15 +151,16 @@ void BuildBootScene(Scene&) {
     GameObject::DontDestroyOnLoad(sound);
 
     GameObject* levels = GameObject::Create("LevelManager");
-    auto* lm = levels->AddComponent<LevelManager>();
+    levels->AddComponent<LevelManager>();
     GameObject::DontDestroyOnLoad(levels);
-    try {
-        GlobalExcelData::Init();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Tables failed to load: ") + e.what());
-    }
-    lm->InitAtlasDatas();
-    SceneManager::LoadScene(kGameSceneName);
+    CreateCheckNetWorkManager();
+    BuildToast();
+    // The services that live for the whole process: online configuration, attribution,
+    // cross-promotion.
+    CreateServiceObjects();
+    // The loading screen loads the tables and the album index, then opens "Game".
+    BuildLoadingPanel();
+    if (!g_options.screensDir.empty()) ScreenGallery::Start(g_options.screensDir, g_options.screensTag);
 }
 
 // ---- game --------------------------------------------------------------------------------
@@ -194,76 +216,6 @@ Pencil* BuildPencil(DrawingZone* zone) {
     return pencil;
 }
 
-Text* AddLabel(const std::string& name, Transform* parent, const std::string& text, float size, UIPlacement place,
-               Color color = {0.2f, 0.18f, 0.24f, 1}) {
-    Text* t = UIBuilder::CreateText(name, parent, text, size, place);
-    t->color = color;
-    return t;
-}
-
-GamingPanel* BuildGamingPanel(Transform* canvas) {
-    RectTransform* panelRect = UIBuilder::CreateElement("GamingPanel", canvas, UIPlacement::Stretch());
-    GameObject* panelObject = panelRect->gameObject();
-    auto* panel = panelObject->AddComponent<GamingPanel>();
-
-    // The touch surface fills the screen under every other control of the panel.
-    Image* surface = UIBuilder::CreateImage("TouchControl", panelRect->transform(), UIPlacement::Stretch(), Color::clear());
-    panel->touchControl = surface->gameObject()->AddComponent<TouchControl>();
-
-    Transform* p = panelRect->transform();
-    panel->levelTitle = AddLabel("LevelTitle", p, "", 56, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -70}, {600, 90}});
-    panel->tapToStart = AddLabel("TapToStart", p, "Press and hold to draw", 46,
-                                 {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 260}, {900, 80}})
-                            ->gameObject();
-    panel->slideToStart = AddLabel("SlideToStart", p, "Rub the picture to paint", 46,
-                                   {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 80}})
-                              ->gameObject();
-    panel->slideToStart->SetActive(false);
-
-    // The colour row: three buttons on the first line (x = -306, 0, 306), two more above for
-    // longer configured lists.
-    RectTransform* row = UIBuilder::CreateElement("SelectColorRoot", p, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 160}, {1000, 200}});
-    panel->selectColorRoot = row->gameObject();
-    const Vector2 slots[] = {{-306, 0}, {0, 0}, {306, 0}, {-153, 230}, {153, 230}};
-    for (int i = 0; i < 5; ++i) {
-        RectTransform* item = UIBuilder::CreateElement("Color" + std::to_string(i), row->transform(),
-                                                       UIPlacement::Centered(slots[i], {200, 200}));
-        Button* b = UIBuilder::CreateButton("Button", item->transform(), UIPlacement::Centered({0, 0}, {170, 170}));
-        b->onClick.AddListener([panel, i] { panel->OnClickColorButton(i); });
-        Image* tip = UIBuilder::CreateImage("Tip", item->transform(), UIPlacement::Centered({60, 60}, {44, 44}),
-                                            {1, 0.85f, 0.2f, 1});
-        tip->raycastTarget = false;
-        tip->gameObject()->SetActive(false);
-    }
-    panel->selectColorRoot->SetActive(false);
-    Text* guide = AddLabel("SelectColorGuide", row->transform(), "v", 90, UIPlacement::Centered({0, 150}, {120, 120}));
-    guide->raycastTarget = false;
-    panel->selectColorGuideRoot = guide->gameObject();
-    guide->transform()->SetParent(p, false);
-    guide->gameObject()->SetActive(false);
-
-    Button* next = UIBuilder::CreateButton("NextFillButton", p, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 170}, {360, 130}},
-                                           "Done", {0.36f, 0.75f, 0.45f, 1});
-    next->onClick.AddListener([panel] { panel->OnClickNextFillButton(); });
-    panel->nextFillButton = next->gameObject();
-    panel->nextFillButton->SetActive(false);
-
-    Button* home = UIBuilder::CreateButton("HomeButton", p, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {150, 110}}, "Home",
-                                           {0.95f, 0.93f, 0.88f, 1});
-    home->onClick.AddListener([panel] { panel->OnClickHomeButton(); });
-    Button* undo = UIBuilder::CreateButton("RevokeButton", p, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {150, 110}}, "Undo",
-                                           {0.95f, 0.93f, 0.88f, 1});
-    undo->onClick.AddListener([panel] { panel->OnClickRevokeButton(); });
-
-    GameObject* effectObject = UIBuilder::CreateElement("TextEffect", p, UIPlacement::Centered({0, 0}, {600, 160}))->gameObject();
-    auto* effect = effectObject->AddComponent<TextEffect>();
-    effect->label = AddLabel("Perfect", effectObject->transform(), "Perfect!", 80, UIPlacement::Stretch(),
-                             {0.98f, 0.55f, 0.2f, 0});
-    effect->label->raycastTarget = false;
-    panel->textEffect = effect;
-    return panel;
-}
-
 }  // namespace
 
 GameConfig* CreateGameConfig(const GameSceneOptions& options) {
@@ -311,14 +263,29 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     // UI first: the panel switcher must exist when the state manager wires the touch surface.
     Canvas* canvas = UIBuilder::CreateCanvas("UICanvas");
     GameObject* uiObject = canvas->gameObject();
-    GamingPanel* gaming = parts.panel = BuildGamingPanel(canvas->transform());
+    GamingPanel* gaming = parts.panel = BuildGamingPanel(canvas->transform(), options.runMode == RunMode::Debug);
     parts.textEffect = gaming->textEffect;
     CompletedPanel* completedPanel = CompletedPanelBuilder::Build(canvas->transform());
     GameObject* completed = completedPanel->gameObject();
-    GameObject* albums = BuildAlbumListPanel(canvas->transform());
+    GameObject* albums = BuildAtlasSelectPanel(canvas->transform())->gameObject();
+    SettingsPanel::RegisterTemplate();
+    // More games: the cross-promotion panel on demand, at the album list's top left.
+    if (Transform* top = albums->transform()->Find("TopMenu"))
+        ServiceScreens::CreateMatrixOpenButton(top, {{0, 1}, {0, 1}, {0.5f, 0.5f}, {48 + 66, -96 - 66}, {132, 132}});
     gaming->gameObject()->SetActive(false);
     completed->SetActive(false);
     albums->SetActive(false);
+    // The pieces of the bubble and the album cards come from pools (their templates are
+    // registered by the panels above).
+    poolsObject->SetActive(false);
+    AddPool(poolsObject->transform(), PoolItemType::气泡文字, "Prefabs/BubbleText", 4);
+    AddPool(poolsObject->transform(), PoolItemType::气泡图片, "Prefabs/BubbleImage", 3);
+    AddPool(poolsObject->transform(), PoolItemType::图集Item, "Prefabs/AtlasItem", 10);
+    poolsObject->SetActive(true);
+    InstallBackNavigation(uiObject);
+    SetBackHandler([] { BackNavigation::Request(); });
+    // Desktop builds have no ads SDK: the test advertisement stands in for one.
+    AdsController::InitAds(std::make_unique<DesktopTestAds>());
     GameObject* managers = GameObject::Create("UIManager", uiObject->transform());
     managers->SetActive(false);
     auto* ui = parts.ui = managers->AddComponent<UIManager>();
@@ -337,6 +304,8 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     states->gameControl = control;
     play->SetActive(true);
 
+    if (!options.openPanel.empty()) Instantiate(Resources::LoadTemplate(options.openPanel), canvas->transform());
+
     if (options.autoplay) {
         auto* robot = GameObject::Create("Autoplay")->AddComponent<Autoplay>();
         robot->screenshotPath = options.screenshotPath;
@@ -347,11 +316,37 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     return parts;
 }
 
+namespace {
+// The console of Debug runs (GameConfig makes it from this template), with the build's switches.
+GameObject* BuildDebugConsole(Transform* parent) {
+    GameObject* g = GameObject::Create(GameConfig::kDebugConsoleResource, parent);
+    g->AddComponent<DebugConsole>();
+    return g;
+}
+
+void RegisterConsoleSwitches() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    DebugConsole::AddSwitch({"Ads", [] { return GameConfig::Instance()->haveAd; }, [](bool v) { GameConfig::Instance()->haveAd = v; }});
+    DebugConsole::AddSwitch({"Colour hints", [] { return GameConfig::Instance()->colorTip; },
+                             [](bool v) { GameConfig::Instance()->colorTip = v; }});
+    DebugConsole::AddSwitch({"Draw past the end", [] { return GameConfig::Instance()->drawContinue; },
+                             [](bool v) { GameConfig::Instance()->drawContinue = v; }});
+    DebugConsole::AddNumber({"Drawing speed", [] { return GameConfig::Instance()->testDrawSpeed; },
+                             [](int v) { GameConfig::Instance()->testDrawSpeed = v; }, 1, 20});
+}
+}  // namespace
+
 std::string RegisterGameScenes(const GameSceneOptions& options) {
     g_options = options;
+    Resources::RegisterTemplate(GameConfig::kDebugConsoleResource, BuildDebugConsole);
+    RegisterConsoleSwitches();
     // The build's switches exist before anything asks for them (the SDK start-up does, before
     // the first scene).
     CreateGameConfig(g_options);
+    ServiceScreens::RegisterTemplates();
+    RegisterServiceScreensInGallery();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, [](Scene&) { BuildGameSceneObjects(g_options); });
     return kBootSceneName;

@@ -31,6 +31,12 @@ struct GameSceneOptions {
     bool headless = false;
     std::string screenshotPath;
     std::string framesDir;
+    /// Photograph every screen into this folder (see ScreenGallery), file names ending in
+    /// `screensTag`.
+    std::string screensDir;
+    std::string screensTag;
+    /// A panel template opened under "UICanvas" once the game scene is built.
+    std::string openPanel;
 };
 
 /// The components of "Game" that the level flow reaches (and its tests drive).

@@ -5,6 +5,8 @@
 #include "data/level_manager.h"
 #include "drawing/drawing_zone.h"
 #include "game/game_control.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
 #include "services/native/game_link.h"
 #include "shell/game_config.h"
@@ -31,4 +33,9 @@ void WireServiceLinks() {
     GameLink::gameDataIsNatureUser = [] { return GameData::IsNatureUser(); };
     GameLink::vibrationOn = [] { return SoundManager::SettingOn("virbrate"); };
     GameLink::screenSize = [] { return std::pair{Screen::width(), Screen::height()}; };
+    GameLink::createPanel = [](const std::string& templatePath, const std::string& parentName) {
+        GameObject* parent = parentName.empty() ? nullptr : GameObject::Find(parentName);
+        if (!parentName.empty() && !parent) return false;
+        return Instantiate(Resources::LoadTemplate(templatePath), parent ? parent->transform() : nullptr) != nullptr;
+    };
 }

@@ -16,6 +16,8 @@ public:
 
     /// Throws std::out_of_range for a type without a pool.
     GameObject* GetItem(PoolItemType itemType, Transform* parent);
+    /// Whether a pool of that kind was registered.
+    bool HasPool(PoolItemType itemType) const { return poolDic.count(itemType) != 0; }
     void RestoreItem(PoolItemType itemType, GameObject* item);
     /// Registers every active Pool below this object; a second pool of a type already
     /// registered throws std::invalid_argument (the pools before it stay registered).

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <algorithm>
+
+#include "data/bubble_manager.h"
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
 #include "drawing/pool_manager.h"
@@ -12,6 +15,12 @@
 #include "game/game_states.h"
 #include "game/text_effect.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
+#include "platform/l10n/localization.h"
+#include "platform/l10n/localized_text.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/analytics/analytics_controller.h"
@@ -39,14 +48,26 @@ GameObject* ButtonTip(GameObject* root, int i) {
 }
 }  // namespace
 
+void GamingPanel::SetTitle(int term, int value) {
+    if (!levelTitle) return;
+    // The title follows a change of language while the level is played.
+    auto* localized = levelTitle->gameObject()->GetComponent<LocalizedText>();
+    if (!localized) localized = levelTitle->gameObject()->AddComponent<LocalizedText>();
+    localized->SetTerm(std::to_string(term), {std::to_string(value)});
+}
+
 void GamingPanel::SetLevelTitle(int level) {
-    if (levelTitle) levelTitle->SetText("Level " + std::to_string(level));
+    SetTitle(kLevelTitleTerm, level);
     SetBubble();
 }
 
 void GamingPanel::SetSvgTitle(int svg_id) {
-    if (levelTitle) levelTitle->SetText("Svg " + std::to_string(svg_id));
+    SetTitle(kSvgTitleTerm, svg_id);
     SetBubble();
+}
+
+std::vector<std::string> GamingPanel::GetBubbleDescList(int bubbleId) {
+    return SplitBubbleText(Localization::Instance().Get(bubbleId));
 }
 
 std::vector<std::string> GamingPanel::SplitBubbleText(const std::string& text) {
@@ -66,27 +87,78 @@ std::vector<std::string> GamingPanel::SplitBubbleText(const std::string& text) {
 
 void GamingPanel::ResetBubble() {
     PoolManager* pools = PoolManager::GetInstance();
-    if (!bubbleRoot || !pools) return;
+    if (!bubbleRoot || !pools || !pools->HasPool(PoolItemType::气泡图片) || !pools->HasPool(PoolItemType::气泡文字)) return;
     Transform* root = bubbleRoot->transform();
     while (root->childCount() > 0) {
         GameObject* piece = root->GetChild(0)->gameObject();
-        pools->RestoreItem(piece->GetComponent<Image>() ? PoolItemType::气泡图片 : PoolItemType::气泡文字, piece);
+        // A piece with an image anywhere in it is a picture piece; the others are texts.
+        pools->RestoreItem(piece->GetComponentInChildren<Image>(true) ? PoolItemType::气泡图片 : PoolItemType::气泡文字, piece);
     }
 }
 
-// The character of the level comes from the picture's row, or from a random row for a picture
-// without one; the completion screen shows it again. The bubble's pieces (head, localised texts,
-// thumbnails) belong to the panel's full layout, which this plain panel does not have yet.
+// The character of the level and its bubble come from the picture's row, or for a picture without
+// one from a random bubble of the pool and the character of a random row; the completion screen
+// shows the character again. The bubble is the head, then the text pieces and thumbnails in order.
 void GamingPanel::SetBubble() {
     int id = GameConfig::Instance()->svgFileId;
     const auto& table = GlobalExcelData::svgConfig;
     std::string people;
+    int bubble = 0;
     if (const auto* row = table.GetSvgConfigExcelItem(id)) {
         people = row->people.value_or("");
-    } else if (!table.items.empty()) {
-        people = table.items[size_t(Random::Range(0, int(table.items.size())))].people.value_or("");
+        bubble = row->bubbles;
+    } else {
+        bubble = BubbleManager::Instance()->GetRandomBubble();
+        if (!table.items.empty())
+            people = table.items[size_t(Random::Range(0, int(table.items.size())))].people.value_or("");
     }
     if (GameControl::instance && GameControl::instance->drawingZone) GameControl::instance->drawingZone->headName = people;
+
+    PoolManager* pools = PoolManager::GetInstance();
+    if (!bubbleRoot || !pools || !pools->HasPool(PoolItemType::气泡图片) || !pools->HasPool(PoolItemType::气泡文字)) return;
+    auto load = [](const std::string& path) {
+        return loadSprite ? loadSprite(path) : Resources::Load<Sprite>(path);
+    };
+    auto addImage = [&](const std::shared_ptr<Sprite>& sprite, const char* name) {
+        GameObject* item = pools->GetItem(PoolItemType::气泡图片, bubbleRoot->transform());
+        if (!item) return;
+        item->SetName(name);
+        item->SetActive(true);
+        if (auto* img = item->GetComponentInChildren<Image>(true)) img->sprite = sprite;
+    };
+    addImage(load("Head/" + people), "Head");
+    std::shared_ptr<Sprite> thumbnail = load("Thumbnail/" + std::to_string(id));
+    for (const std::string& piece : GetBubbleDescList(bubble)) {
+        if (piece == "{0}") {
+            addImage(thumbnail, "Thumbnail");
+            continue;
+        }
+        GameObject* item = pools->GetItem(PoolItemType::气泡文字, bubbleRoot->transform());
+        if (!item) continue;
+        item->SetActive(true);
+        if (auto* text = item->GetComponentInChildren<Text>(true)) text->SetText(piece);
+    }
+    LayoutBubble();
+}
+
+// The text pieces share the bubble's width by their natural widths, each wrapping inside its
+// share; the layout is rebuilt at once, so the bubble has its size in this very frame.
+void GamingPanel::LayoutBubble() {
+    Transform* root = bubbleRoot->transform();
+    float natural = 0;
+    std::vector<std::pair<LayoutElement*, float>> texts;
+    for (int i = 0; i < root->childCount(); ++i) {
+        GameObject* piece = root->GetChild(i)->gameObject();
+        Text* text = piece->GetComponentInChildren<Text>(true);
+        auto* element = piece->GetComponent<LayoutElement>();
+        if (!text || !element) continue;
+        float w = text->preferredWidth() + 2;
+        texts.emplace_back(element, w);
+        natural += w;
+    }
+    float k = natural > bubbleTextWidth ? bubbleTextWidth / natural : 1.0f;
+    for (auto& [element, w] : texts) element->preferredWidthValue = std::max(w * k, std::min(w, 120.0f));
+    if (auto* rt = RectTransform::Of(bubbleRoot)) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
 }
 
 void GamingPanel::PlayTextEffect(bool perfect, Vector2 pos) {

@@ -3,6 +3,8 @@
 // colour buttons, the next-fill button of hand fill, the home, undo and debug buttons, the
 // full-screen touch surface and the stroke-finished text effect. The objects it drives are
 // set when the panel is built.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/engine/component.h"
 
 class GameObject;
+class Sprite;
 class GameStateDrawingFill;
 class GameStateSelectColor;
 class Text;
@@ -41,6 +44,17 @@ public:
 
     /// Pieces of a bubble text: the marker "{0}" (the picture's thumbnail) stands alone.
     static std::vector<std::string> SplitBubbleText(const std::string& text);
+    /// The pieces of bubble `bubbleId`: its text in the current language, split as above.
+    static std::vector<std::string> GetBubbleDescList(int bubbleId);
+
+    /// Where the bubble's head and thumbnail pictures come from ("Head/<people>",
+    /// "Thumbnail/<svg id>"); the plain resource lookup unless the screens install their own.
+    static inline std::function<std::shared_ptr<Sprite>(const std::string&)> loadSprite;
+    /// Terms of the title lines ("{0}" the level number or the svg id).
+    static constexpr int kLevelTitleTerm = 1030;
+    static constexpr int kSvgTitleTerm = 1031;
+    /// Widest a bubble's text pieces may be together, canvas units.
+    float bubbleTextWidth = 640;
 
     bool IsColorSelectShowing() const;
     bool IsNextFillButtonShowing() const;
@@ -61,4 +75,6 @@ public:
 
 private:
     void SetBubble();
+    void SetTitle(int term, int value);
+    void LayoutBubble();
 };

@@ -1,5 +1,7 @@
 #include "game/text_effect.h"
 
+#include "platform/ui/particle_burst.h"
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/render/camera.h"
@@ -9,11 +11,14 @@
 void TextEffect::Play(bool perfect, Vector2 worldPos) {
     pos = worldPos;
     ++playCount;
-    if (perfect) ++perfectCount;
+    if (circle) circle->Play();
+    if (!perfect) return;
+    ++perfectCount;
+    if (shape) shape->Play();
+    if (textEffect) textEffect->Play();
     if (!label) return;
     Tweens::Kill(label);
     Tweens::Kill(label->transform());
-    label->SetText(perfect ? "Perfect!" : "Good");
     Color c = label->color;
     c.a = 1;
     label->color = c;

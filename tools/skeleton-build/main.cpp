@@ -18,7 +18,10 @@
 // format) naming the parts' bones and slots. `--preview` draws the skeleton side by side in
 // the listed poses (animation@seconds; "setup" for the setup pose) so the rig can be judged. The result is read back with the game's own
 // reader before it is written, so a file this tool writes always loads.
+#include <fast_float/fast_float.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +29,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "platform/render/draw_list.h"
@@ -38,13 +42,25 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// A whole decimal number; anything else (including trailing characters) is refused.
+float ParseNumber(const std::string& text) {
+    float v = 0;
+    auto [end, ec] = fast_float::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) throw std::invalid_argument("not a number: " + text);
+    return v;
+}
+
 struct Point {
     float x = 0, y = 0;
 };
 
+// "x,y"
 bool ParsePoint(const char* text, Point& p) {
     if (!text || !*text) return false;
-    return std::sscanf(text, "%f,%f", &p.x, &p.y) == 2;
+    const char* end = text + std::strlen(text);
+    auto x = fast_float::from_chars(text, end, p.x);
+    if (x.ec != std::errc() || x.ptr == end || *x.ptr != ',') return false;
+    return fast_float::from_chars(x.ptr + 1, end, p.y).ec == std::errc();
 }
 
 std::string Markup(const pugi::xml_node& node) {
@@ -67,7 +83,7 @@ bool Preview(const std::shared_ptr<const SkeletonData>& data, const std::string&
     std::stringstream in(poses);
     for (std::string item; std::getline(in, item, ',');) {
         auto at = item.find('@');
-        list.push_back({item.substr(0, at), at == std::string::npos ? 0.0f : std::stof(item.substr(at + 1))});
+        list.push_back({item.substr(0, at), at == std::string::npos ? 0.0f : ParseNumber(item.substr(at + 1))});
     }
     if (list.empty()) list.push_back({"setup", 0});
     constexpr int kCell = 360;
@@ -122,7 +138,7 @@ int main(int argc, char** argv) {
         else if (a == "--poses" && i + 1 < argc)
             poses = argv[++i];
         else if (a == "--units-per-world" && i + 1 < argc)
-            unitsPerWorld = std::stof(argv[++i]);
+            unitsPerWorld = ParseNumber(argv[++i]);
         else if (in.empty())
             in = a;
         else if (out.empty())

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds into assets/sounds/ (22.05 kHz mono WAV).
+"""Synthesises the game's sounds into assets/sounds/: short effects as 22.05 kHz mono WAV, the
+music loops as OGG Vorbis (encoded by oggenc from Debian's vorbis-tools).
 
 All sounds are made here from sine tones and shaped noise, so the game ships no recorded
 material. Run it again after changing a recipe: python3 tools/sounds/make_sounds.py
+The music loops are exact whole bars, every note ending inside its bar, so they loop without a
+gap or a click.
 """
 import math
 import os
 import random
 import struct
+import subprocess
 import wave
 
 RATE = 22050
@@ -22,6 +26,36 @@ def write(name, samples):
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 32000)) for s in samples))
+
+
+def write_ogg(name, samples):
+    """Writes NAME.wav to a temporary file, encodes it to NAME.ogg and removes the WAV."""
+    write(name, samples)
+    wav = os.path.join(OUT, name + ".wav")
+    subprocess.run(["oggenc", "-Q", "-q", "4", "-o", os.path.join(OUT, name + ".ogg"), wav], check=True)
+    os.remove(wav)
+
+
+def shaker(beats, beat, vol, seed):
+    """Soft noise ticks on the off-beats."""
+    rnd = random.Random(seed)
+    out = [0.0] * int(beats * beat * RATE)
+    tick = int(0.05 * RATE)
+    for b in range(beats):
+        start = int((b + 0.5) * beat * RATE)
+        for i in range(tick):
+            if start + i < len(out):
+                out[start + i] += vol * rnd.uniform(-1, 1) * (1 - i / tick) ** 2
+    return out
+
+
+def pad(chords, beat, vol):
+    """Held chords, each note fading in and out inside its bar."""
+    out = []
+    for names, beats in chords:
+        d = beat * beats
+        out.extend(mix(*[tone(note(n, o), d, vol / len(names), d * 0.25, d * 0.35, (1.0, 0.2)) for n, o in names]))
+    return out
 
 
 def tone(freq, dur, vol=0.5, attack=0.01, release=0.1, harmonics=(1.0, 0.3, 0.1)):
@@ -84,16 +118,25 @@ def main():
     write("fill", noise_loop(1.5, 900, 0.3, 3, 2))           # soft brush strokes
     write("step_done", mix(tone(note("E", 5), 0.35, 0.4), concat([0.0] * 1500, tone(note("B", 5), 0.3, 0.35))))
     write("click", tone(note("A", 5), 0.06, 0.35, 0.002, 0.05, (1.0, 0.5)))
+    # A gentle "not this one": two falling notes.
+    write("fail", concat(tone(note("E", 4), 0.12, 0.35, 0.005, 0.08), tone(note("C", 4), 0.22, 0.35, 0.005, 0.18)))
     write("level_passed", concat(*[tone(note(n, o), 0.14, 0.4, 0.01, 0.1) for n, o in
                                    [("C", 5), ("E", 5), ("G", 5)]], tone(note("C", 6), 0.6, 0.45, 0.01, 0.5)))
-    beat = 0.3
-    tune = [("C", 5, 1), ("E", 5, 1), ("G", 5, 1), ("E", 5, 1), ("F", 5, 1), ("A", 5, 1), ("G", 5, 2),
-            ("E", 5, 1), ("D", 5, 1), ("C", 5, 1), ("D", 5, 1), ("E", 5, 2), ("-", 5, 2)]
-    bass = [("C", 3, 4), ("F", 3, 4), ("C", 3, 4), ("G", 3, 4)]
-    write("bgm", mix(melody(tune, beat, 0.25), melody(bass, beat, 0.18)))
+    # Background music: eight bars of 4/4 at 100 beats a minute, a light tune over held chords,
+    # a walking bass and off-beat shakers; 19.2 s that loop seamlessly.
+    beat = 0.6
+    tune = [("E", 5, 1), ("G", 5, 1), ("C", 6, 1), ("G", 5, 1), ("A", 5, 1), ("C", 6, 1), ("A", 5, 2),
+            ("F", 5, 1), ("A", 5, 1), ("G", 5, 1), ("E", 5, 1), ("D", 5, 2), ("-", 5, 2),
+            ("E", 5, 1), ("G", 5, 1), ("C", 6, 1), ("E", 6, 1), ("D", 6, 1), ("C", 6, 1), ("A", 5, 2),
+            ("G", 5, 1), ("E", 5, 1), ("D", 5, 1), ("E", 5, 1), ("C", 5, 2), ("-", 5, 2)]
+    chords = [([("C", 4), ("E", 4), ("G", 4)], 4), ([("A", 3), ("C", 4), ("E", 4)], 4),
+              ([("F", 3), ("A", 3), ("C", 4)], 4), ([("G", 3), ("B", 3), ("D", 4)], 4)] * 2
+    bass = [("C", 3, 2), ("G", 2, 2), ("A", 2, 2), ("E", 2, 2), ("F", 2, 2), ("C", 3, 2), ("G", 2, 2), ("D", 3, 2)] * 2
+    write_ogg("bgm", mix(melody(tune, beat, 0.22), pad(chords, beat, 0.16), melody(bass, beat, 0.16),
+                         shaker(32, beat, 0.05, 5)))
     theme = [("G", 5, 1), ("G", 5, 1), ("A", 5, 1), ("G", 5, 1), ("C", 6, 1), ("B", 5, 2), ("-", 5, 1),
              ("G", 5, 1), ("G", 5, 1), ("A", 5, 1), ("G", 5, 1), ("D", 6, 1), ("C", 6, 2), ("-", 5, 1)]
-    write("zarvo", mix(melody(theme, 0.22, 0.25), melody([("C", 3, 8), ("G", 2, 8)], 0.22, 0.15)))
+    write_ogg("zarvo", mix(melody(theme, 0.22, 0.25), melody([("C", 3, 8), ("G", 2, 8)], 0.22, 0.15)))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ namespace {
 RunResult RunGame(const std::string& args, const std::string& userDir) {
     std::filesystem::remove_all(userDir);
     std::string command = "GAME_USER_DATA_DIR=\"" + userDir + "\" \"" + std::string(DRAWGAME_EXE) +
-                          "\" --headless --width 270 --height 480 " + args + " 2>&1";
+                          "\" --headless --debug --width 270 --height 480 " + args + " 2>&1";
     return RunCommand(command);
 }
 

@@ -14,6 +14,9 @@ TEST(DrawingZoneCamera, PaddingGrowsOnScreensTallerThanSixteenByNine) {
 
 TEST(DrawingZoneCamera, OnlyTheRectanglesWidthSetsTheZoom) {
     PlayScene play;
+    // The plain rule, with no panel bands over the picture (the gaming panel's bands reframe a
+    // rectangle too tall for the band left between them; see the screens' camera test).
+    CameraControl::reservedTop = CameraControl::reservedBottom = 0;
     PositionConverter::SvgPixelsPerUnit = 100;
     play.cameraControl->drawingPadding = 5;
     play.cameraControl->ViewRectWithCamera(Rect(0, 0, 1000, 30), {1, 2, 3}, true);
@@ -32,6 +35,8 @@ TEST(DrawingZoneCamera, OnlyTheRectanglesWidthSetsTheZoom) {
 
 TEST(DrawingZoneCamera, EachStrokeIsFramedWithTheOnesBeforeItAndKeepsItsFrame) {
     PlayScene play;
+    // The plain width rule: without the bands the gaming panel reserves over the picture.
+    CameraControl::reservedTop = CameraControl::reservedBottom = 0;
     play.Load(PlayScene::kPlaySvg);
     ASSERT_TRUE(play.RunUntilDrawing());
     const float padding = play.cameraControl->drawingPadding;

@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -42,20 +44,62 @@ bool AudioDevice::IsOpen() { return g_open; }
 
 // ---- clips --------------------------------------------------------------------------------
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
-        Debug::LogError("Cannot read sound " + path + ": " + SDL_GetError());
-        return nullptr;
+namespace {
+
+// Decodes an Ogg Vorbis file into interleaved 16-bit samples.
+bool DecodeOgg(const std::string& path, std::vector<Uint8>& pcm, int& channels, int& rate) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return false;
+    vorbis_info* info = ov_info(&vf, -1);
+    channels = info ? info->channels : 0;
+    rate = info ? int(info->rate) : 0;
+    char buf[8192];
+    int section = 0;
+    while (true) {
+        long n = ov_read(&vf, buf, sizeof buf, SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &section);
+        if (n < 0) {
+            ov_clear(&vf);
+            return false;
+        }
+        if (n == 0) break;
+        pcm.insert(pcm.end(), buf, buf + n);
     }
+    ov_clear(&vf);
+    return channels > 0 && rate > 0;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    SDL_AudioSpec spec{};
+    std::vector<Uint8> source;
+    bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+    if (ogg) {
+        int channels = 0, rate = 0;
+        if (!DecodeOgg(path, source, channels, rate)) {
+            Debug::LogError("Cannot read sound " + path + ": not a readable Ogg Vorbis file");
+            return nullptr;
+        }
+        spec.format = AUDIO_S16SYS;
+        spec.channels = Uint8(channels);
+        spec.freq = rate;
+    } else {
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+            Debug::LogError("Cannot read sound " + path + ": " + SDL_GetError());
+            return nullptr;
+        }
+        source.assign(buffer, buffer + length);
+        SDL_FreeWAV(buffer);
+    }
+    auto bytes = Uint32(source.size());
     // Convert whatever the file holds to mono 16-bit at the mixer's rate.
     SDL_AudioCVT cvt;
     int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, AudioDevice::SampleRate());
     std::vector<Uint8> data(size_t(bytes) * size_t(std::max(1, cvt.len_mult)));
-    std::copy(buffer, buffer + bytes, data.begin());
-    SDL_FreeWAV(buffer);
+    std::copy(source.begin(), source.end(), data.begin());
+    source.clear();
     if (rc < 0) {
         Debug::LogError("Cannot convert sound " + path + ": " + SDL_GetError());
         return nullptr;

@@ -9,7 +9,8 @@ struct Mix_Chunk;
 
 class AudioClip final {
 public:
-    /// Loads a file; null (with an error line) when it cannot be read.
+    /// Loads a WAV or an Ogg Vorbis (".ogg") file, converted to the mixer's rate, mono; null (with
+    /// an error line) when it cannot be read.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     /// Mono samples in [-1, 1] at `sampleRate` Hz.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, const std::vector<float>& mono, int sampleRate);

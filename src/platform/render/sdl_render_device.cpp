@@ -485,9 +485,9 @@ void SdlRenderDevice::Render(const DrawList& list) {
     const int screenHeight = list.screenHeight > 0 ? list.screenHeight : s.y;
 
     const std::optional<SDL_Rect> dirty = DirtyBox(list, screenHeight);
-    if (dirty && (dirty->w <= 0 || dirty->h <= 0)) {
+    if (dirty && (dirty->w <= 0 || dirty->h <= 0) && !overlay) {
         // Items differ but no pixel does (a change wholly off the target, say): the window
-        // already shows this frame.
+        // already shows this frame (an overlay, which may have changed, is drawn each frame).
         painted_.swap(current_);
         paintedValid_ = true;
         lastShare_ = 0;
@@ -574,6 +574,7 @@ void SdlRenderDevice::Render(const DrawList& list) {
         // The copy covers the whole window (no clear first: that would only write every pixel twice).
         SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);  // bilinear 2 x 2 average when supersampled
     }
+    if (overlay) overlay();
     SDL_RenderPresent(renderer_);
     textures_->EndFrame();
     rendered_ = true;

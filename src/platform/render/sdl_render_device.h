@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The play render device: a window painted by SDL's accelerated renderer.
 //
 // Implements:
@@ -73,6 +74,10 @@ public:
     const char* name() const override { return "sdl"; }
     bool NeedsRepaint() override { return repaint_; }
     double lastRepaintedShare() const override { return lastShare_; }
+
+    /// Drawn over each finished frame, on the window itself, just before it is shown (the
+    /// debug console paints here).
+    std::function<void()> overlay;
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }

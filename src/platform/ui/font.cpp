@@ -1,6 +1,8 @@
 #include "platform/ui/font.h"
 
 #include <SDL_ttf.h>
+#include <hb-ot.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -68,6 +70,8 @@ std::shared_ptr<Font> Font::FromFiles(std::vector<std::string> files) {
 Font::Font(std::vector<std::string> files) : files_(std::move(files)) {}
 
 Font::~Font() {
+    for (auto& [file, shaper] : shapers_)
+        if (shaper) hb_font_destroy(shaper);
     if (!TTF_WasInit()) return;
     for (auto& [key, face] : faces_)
         if (face) TTF_CloseFont(face);
@@ -100,6 +104,66 @@ float Font::LineHeight(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     TTF_Font* f = valid() ? Face(0, pixelSize) : nullptr;
     return f ? float(TTF_FontLineSkip(f)) : 0.0f;
+}
+
+hb_font_t* Font::Shaper(int fileIndex) {
+    auto it = shapers_.find(fileIndex);
+    if (it != shapers_.end()) return it->second;
+    hb_font_t* font = nullptr;
+    hb_blob_t* blob = hb_blob_create_from_file(files_[size_t(fileIndex)].c_str());
+    if (hb_blob_get_length(blob) > 0) {
+        hb_face_t* face = hb_face_create(blob, 0);
+        if (hb_face_get_glyph_count(face) > 0) font = hb_font_create(face);
+        hb_face_destroy(face);
+    }
+    hb_blob_destroy(blob);
+    shapers_[fileIndex] = font;
+    return font;
+}
+
+void Font::Advances(const uint32_t* codepoints, size_t count, int pixelSize, std::vector<float>& out) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    out.assign(count, 0.0f);
+    size_t i = 0;
+    while (i < count) {
+        // A run of characters drawn by one face.
+        int face = GetGlyph(codepoints[i], pixelSize).face;
+        size_t j = i + 1;
+        while (j < count && GetGlyph(codepoints[j], pixelSize).face == face) ++j;
+        hb_font_t* shaper = face >= 0 ? Shaper(face) : nullptr;
+        bool shaped = false;
+        if (shaper) {
+            hb_buffer_t* buf = hb_buffer_create();
+            hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_CHARACTERS);
+            hb_buffer_add_utf32(buf, codepoints, int(count), unsigned(i), int(j - i));
+            hb_buffer_guess_segment_properties(buf);
+            // Scale in 1/64 pixel; one glyph per character.
+            hb_font_set_scale(shaper, pixelSize * 64, pixelSize * 64);
+            static const hb_feature_t kFeatures[] = {{HB_TAG('l', 'i', 'g', 'a'), 0, 0, unsigned(-1)},
+                                                     {HB_TAG('c', 'l', 'i', 'g'), 0, 0, unsigned(-1)}};
+            hb_shape(shaper, buf, kFeatures, 2);
+            unsigned n = 0;
+            hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+            hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+            if (n == j - i) {
+                shaped = true;
+                for (unsigned g = 0; g < n; ++g) {
+                    size_t at = info[g].cluster;
+                    if (at < i || at >= j) {
+                        shaped = false;
+                        break;
+                    }
+                    out[at] += float(pos[g].x_advance) / 64.0f;
+                }
+            }
+            hb_buffer_destroy(buf);
+        }
+        if (!shaped)
+            for (size_t k = i; k < j; ++k)
+                out[k] = GetGlyph(codepoints[k], pixelSize).advance +
+                         (k + 1 < j ? Kerning(codepoints[k], codepoints[k + 1], pixelSize) : 0.0f);
+        i = j;
+    }
 }
 
 float Font::Kerning(uint32_t previous, uint32_t codepoint, int pixelSize) {

@@ -5,6 +5,11 @@
 //
 // Units: pixels of the rasterized size, y up, measured from the pen position on the baseline.
 //
+// Shaping: `Advances` places a run of characters with HarfBuzz (the same shaper SDL_ttf uses
+// for whole strings), face by face, so the OpenType kerning and positioning of each face apply;
+// ligatures are left off so every character keeps its own glyph (glyphs are rasterized per
+// character). Without HarfBuzz data for a face, its glyph advances and legacy kerning are used.
+//
 // Default faces: `Font::Default()` uses the game's font folder (assets/fonts: "ui.ttf", then
 // "ui_cjk.ttf"/"ui_cjk.otf") when present, else the system's Quicksand Medium (fonts-quicksand; DejaVu
 // Sans from fonts-dejavu-core without it) with WenQuanYi Micro Hei (fonts-wqy-microhei; Droid Sans
@@ -24,6 +29,7 @@
 #include "platform/render/texture.h"
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct hb_font_t hb_font_t;
 
 class Font final {
 public:
@@ -50,6 +56,9 @@ public:
 
     /// The glyph of `codepoint` at `pixelSize` (clamped to 1..512), rasterized on first use.
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
+    /// The pen movement after each of `count` characters drawn in a row at `pixelSize`, shaped
+    /// (see above), pixels.
+    void Advances(const uint32_t* codepoints, size_t count, int pixelSize, std::vector<float>& out);
     /// Extra pen movement between two characters drawn by the same face, pixels.
     float Kerning(uint32_t previous, uint32_t codepoint, int pixelSize);
     /// Height above the baseline of the primary face, pixels.
@@ -68,8 +77,11 @@ private:
     Glyph Rasterize(uint32_t codepoint, int pixelSize);
     bool Pack(int w, int h, int& x, int& y, Texture*& page);
 
+    hb_font_t* Shaper(int fileIndex);
+
     std::vector<std::string> files_;
     std::map<std::pair<int, int>, TTF_Font*> faces_;  // (file, pixel size)
+    std::map<int, hb_font_t*> shapers_;               // per file; null when HarfBuzz cannot read it
     std::unordered_map<uint64_t, Glyph> glyphs_;      // (pixel size << 32) | codepoint
     std::vector<std::unique_ptr<Texture>> pages_;
     // Shelf packing of the newest page.

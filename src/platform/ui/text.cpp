@@ -66,6 +66,7 @@ void Text::LayoutAt(float size, float maxWidthUnits, bool wrap, Layout& out) con
     out.charLine.assign(n, 0);
     out.charX.assign(n, 0);
     out.lineWidths.clear();
+    out.cutWords = false;
     float maxW = out.unitsPerPixel > 0 ? maxWidthUnits / out.unitsPerPixel : 0;
     wrap = wrap && maxW > 0;
 
@@ -76,12 +77,10 @@ void Text::LayoutAt(float size, float maxWidthUnits, bool wrap, Layout& out) con
         ++line;
         x = inkEnd = 0;
     };
-    auto advance = [&](size_t i) {
-        float a = f.GetGlyph(codepoints_[i], out.pixelSize).advance;
-        if (i > 0 && out.charLine[i - 1] == line && !IsSpace(codepoints_[i - 1]) && codepoints_[i - 1] != '\n')
-            a += f.Kerning(codepoints_[i - 1], codepoints_[i], out.pixelSize);
-        return a;
-    };
+    // The shaped pen movement after each character (kerning to the next one included).
+    std::vector<float> shaped;
+    f.Advances(codepoints_.data(), n, out.pixelSize, shaped);
+    auto advance = [&](size_t i) { return shaped[i]; };
 
     size_t i = 0;
     while (i < n) {
@@ -111,26 +110,22 @@ void Text::LayoutAt(float size, float maxWidthUnits, bool wrap, Layout& out) con
         size_t inkLast = j;
         while (inkLast > i && IsSpace(codepoints_[inkLast - 1])) --inkLast;
         float wordWidth = 0;
-        for (size_t k = i; k < inkLast; ++k) {
-            float a = f.GetGlyph(codepoints_[k], out.pixelSize).advance;
-            if (k > i && !IsSpace(codepoints_[k - 1])) a += f.Kerning(codepoints_[k - 1], codepoints_[k], out.pixelSize);
-            wordWidth += a;
-        }
+        for (size_t k = i; k < inkLast; ++k) wordWidth += advance(k);
         if (wrap && inkEnd > 0 && inkLast > i && x + wordWidth > maxW) newLine();
         for (size_t k = i; k < j; ++k) {
             out.charLine[k] = line;  // set before advance() so kerning sees the same line
             uint32_t c = codepoints_[k];
             if (IsSpace(c)) {
                 out.charX[k] = x;
-                x += f.GetGlyph(c == '\t' ? uint32_t(' ') : c, out.pixelSize).advance * (c == '\t' ? 4.0f : 1.0f);
+                x += c == '\t' ? f.GetGlyph(' ', out.pixelSize).advance * 4.0f : advance(k);
                 continue;
             }
             float a = advance(k);
             if (wrap && x > 0 && x + a > maxW && wordWidth > maxW && !IsClosingMark(c)) {
                 // A segment wider than the line is cut between characters.
+                out.cutWords = true;
                 newLine();
                 out.charLine[k] = line;
-                a = f.GetGlyph(c, out.pixelSize).advance;
             }
             out.charX[k] = x;
             x += a;
@@ -188,7 +183,7 @@ const Text::Layout& Text::CurrentLayout() const {
         for (int s = hi; s >= lo; --s) {
             LayoutAt(float(s), k.width, wrap, layout_);
             bool fitsH = BlockHeightUnits(layout_) <= k.height + 0.01f;
-            bool fitsW = wrap || BlockWidthUnits(layout_) <= k.width + 0.01f;
+            bool fitsW = wrap ? !layout_.cutWords : BlockWidthUnits(layout_) <= k.width + 0.01f;
             if (fitsH && fitsW) {
                 size = float(s);
                 break;
@@ -225,6 +220,8 @@ float Text::preferredHeight() const {
 }
 
 int Text::lineCount() const { return codepoints_.empty() ? 0 : int(CurrentLayout().lineWidths.size()); }
+
+bool Text::cutsWords() const { return !codepoints_.empty() && CurrentLayout().cutWords; }
 
 int Text::LineOf(size_t index) const {
     const Layout& l = CurrentLayout();

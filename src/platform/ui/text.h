@@ -11,7 +11,8 @@
 //
 // With `verticalOverflow` Truncate, lines that do not fit the rectangle's height are not drawn;
 // with Overflow (the default) they run past it. With `bestFit`, the size is the largest one from
-// `bestFitMaxSize` down to `bestFitMinSize` at which the text fits the rectangle.
+// `bestFitMaxSize` down to `bestFitMinSize` at which the text fits the rectangle without cutting
+// a word.
 //
 // Layout results are kept until the text, the size, the rectangle or the screen scale change.
 #include <memory>
@@ -59,6 +60,8 @@ public:
     int LineOf(size_t index) const;
     /// Number of code points in the text.
     size_t length() const { return codepoints_.size(); }
+    /// Whether a word wider than the rectangle had to be cut between characters at the size drawn.
+    bool cutsWords() const;
     /// The size actually used (differs from fontSize with bestFit).
     float resolvedFontSize() const;
 
@@ -70,6 +73,7 @@ private:
         std::vector<float> charX;      // pen x before each character, pixels from the line start
         std::vector<float> lineWidths;  // pixels, trailing spaces left out
         float ascent = 0, descent = 0, lineHeight = 0;
+        bool cutWords = false;  // a word wider than the line had to be cut
     };
     struct Key {
         uint64_t textVersion = 0;

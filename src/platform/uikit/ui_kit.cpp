@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/uikit/fit_in_safe_area.h"
 #include "platform/uikit/panel_transition.h"
 #include "platform/uikit/rounded_rect.h"
 #include "platform/uikit/sy_widgets.h"
@@ -168,7 +169,10 @@ ModalParts UIKit::CreateModal(const std::string& name, Transform* parent, Vector
     ModalParts parts;
     Image* scrim = UIBuilder::CreateImage(name, parent, UIPlacement::Stretch(), UIStyle::kScrim);
     parts.root = scrim->rectTransform();
-    RoundedRect* card = CreateCard("Card", scrim->transform(), UIPlacement::Centered({0, 0}, cardSize));
+    // The card shrinks to stay inside the safe area of short canvases (tablets).
+    RectTransform* fit = UIBuilder::CreateElement("Fit", scrim->transform(), UIPlacement::Stretch());
+    RoundedRect* card = CreateCard("Card", fit->transform(), UIPlacement::Centered({0, 0}, cardSize));
+    fit->gameObject()->AddComponent<FitInSafeArea>()->target = card->rectTransform();
     parts.card = card->rectTransform();
     float titleTop = cardSize.y * 0.5f - UIStyle::kSpace6;
     parts.title = CreateLabel("Title", card->transform(), title, UIStyle::kHeading,

@@ -11,8 +11,9 @@
 //   UIKit::CreateSwitch      on/off switch (SYToggle)
 //   UIKit::CreateProgressBar pill track with a filled image (fillAmount 0..1)
 //   UIKit::CreateCard        rounded card with a soft shadow
-//   UIKit::CreateModal       full-screen scrim that swallows touches, a centred card, a title
-//                            and a close button, with the panel transition
+//   UIKit::CreateModal       full-screen scrim that swallows touches, a centred card (shrunk
+//                            to the safe area on short canvases), a title and a close button,
+//                            with the panel transition
 //   UIKit::Icon              an icon picture from assets/Sprites/ui/NAME.svg (white, tinted by
 //                            the image colour): home, undo, settings, skip, close, debug, check,
 //                            music, sound, vibrate, play, language

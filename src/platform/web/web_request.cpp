@@ -83,6 +83,17 @@ bool HeaderIs(const std::string& name, const char* wanted) {
     return a == b;
 }
 
+bool StartsSecure(const std::string& url) {
+    static constexpr char kScheme[] = "https://";
+    if (url.size() < sizeof kScheme - 1) return false;
+    for (size_t i = 0; i + 1 < sizeof kScheme; ++i) {
+        char c = url[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != kScheme[i]) return false;
+    }
+    return true;
+}
+
 void InstallHook(WebState& s) {
     if (s.hookInstalled) return;
     s.hookInstalled = true;
@@ -103,7 +114,8 @@ std::string Configure(Transfer& t, const std::string& caBundle) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request that starts encrypted stays encrypted: its redirects may only lead to https.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, StartsSecure(r.url) ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -163,6 +175,18 @@ WebResponse Finish(Transfer& t, CURLcode code) {
         return out;
     }
     std::string detail = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+    long redirects = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && StartsSecure(t.request.url)) {
+        // The server sent us on to an address that is not https: the request goes no further.
+        char* target = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &target);
+        out.result = WebResult::ConnectionError;
+        out.error = "redirect to " + std::string(target ? target : "?") + " refused: a secure request is only redirected to https";
+        out.body.clear();
+        Debug::LogError("web request " + t.request.url + ": " + out.error);
+        return out;
+    }
     if (t.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
         out.result = WebResult::DataProcessingError;
         out.error = FormatIndexed("answer larger than {0} bytes", t.request.maxResponseBytes);

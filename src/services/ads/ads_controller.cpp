@@ -40,9 +40,14 @@ AdsPlatformBase& AdsController::adsInstance() { return *AdsSlot(); }
 void AdsController::SetInsertConfigDatas(const std::vector<std::string>& datas) {
     bool nature = SDKLocalData::IsNatureUser();
     size_t first = nature ? 2 : 0;
-    if (datas.size() < first + 2)
-        throw std::invalid_argument("interstitial configuration needs 4 values, got " + std::to_string(datas.size()));
+    auto tooShort = [&] {
+        return std::invalid_argument("interstitial configuration needs 4 values, got " + std::to_string(datas.size()));
+    };
+    // The interval goes in before the mode is looked at: a missing or bad mode leaves the new
+    // interval and the old mode in force.
+    if (datas.size() <= first) throw tooShort();
     insertAdInterval = float(ParseDecimal(datas[first], "interstitial interval"));
+    if (datas.size() <= first + 1) throw tooShort();
     insertAdCompliance = ParseDecimal(datas[first + 1], "interstitial compliance mode");
     Debug::Log(std::string(nature ? "自然用户插屏配置:" : "买量用户插屏配置:") + ToText(insertAdInterval) + "," +
                std::to_string(insertAdCompliance));

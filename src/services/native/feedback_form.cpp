@@ -9,7 +9,10 @@
 void FeedbackForm::OnShown() { AnalyticsController::Event("ui_open", "ui_name", "feedback"); }
 
 std::string FeedbackForm::CounterText(std::string_view message) {
-    const size_t count = DecodeUtf8(message).size();
+    // The length as a phone's text field counts it: UTF-16 code units, so a character beyond
+    // the basic plane (most emoji) counts twice.
+    size_t count = 0;
+    for (char32_t c : DecodeUtf8(message)) count += c >= 0x10000 ? 2 : 1;
     return std::to_string(count) + "/" + std::to_string(kMaxCharacters);
 }
 

@@ -25,7 +25,7 @@ public:
     /// The label colour of `kind`'s toggle.
     Color32 LabelColor(int kind) const { return kind == toggleType ? checkColor : normalColor; }
 
-    /// Characters typed + "/240"; characters are Unicode code points.
+    /// Characters typed + "/240"; characters are UTF-16 code units (an emoji counts 2).
     static std::string CounterText(std::string_view message);
     /// facebook + "(Facebook)", email + "(Email)", phone + "(Phone)" for the fields filled in.
     static std::string ContactText(const std::string& facebook, const std::string& email, const std::string& phone);

@@ -1,11 +1,13 @@
 #include "services/net/services_settings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/engine/paths.h"
+#include "platform/web/web_request.h"
 #include "services/net/json_text.h"
 
 namespace {
@@ -50,6 +52,39 @@ void ServicesSettings::Load() {
     std::stringstream text;
     text << in.rdbuf();
     LoadFromText(text.str(), path);
+    ApplyOverride(Paths::UserDataFolder() + "/" + kOverrideFileName);
+}
+
+void ServicesSettings::ApplyOverride(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto parsed = ParseJson(text.str(), &error);
+    if (!in || !parsed || !parsed->is_object()) {
+        Debug::LogError("services override " + path + " is not a JSON object (" + (parsed ? std::string("wrong shape") : error) +
+                        "): the shipped configuration stays");
+        return;
+    }
+    int values = 0;
+    for (const auto& [section, entries] : parsed->items()) {
+        if (!entries.is_object()) continue;
+        for (const auto& [key, value] : entries.items()) {
+            if (!value.is_string()) continue;
+            SetText(section, key, value.get<std::string>());
+            ++values;
+        }
+    }
+    Debug::LogWarning("services override " + path + " in use (" + std::to_string(values) + " values)");
+    std::string caFile = Text("tls", "caFile");
+    if (!caFile.empty()) {
+        // Only this certificate is trusted from now on; a missing file fails every TLS request
+        // rather than falling back to the system's store.
+        if (!std::filesystem::exists(caFile, ec)) Debug::LogError("services override names a missing certificate " + caFile);
+        Web::SetCaBundle(caFile);
+    }
 }
 
 void ServicesSettings::LoadFromText(std::string_view text, std::string_view source) {

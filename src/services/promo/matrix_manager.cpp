@@ -1,10 +1,13 @@
 #include "services/promo/matrix_manager.h"
 
+#include <cstdlib>
+
 #include "platform/core/hex.h"
 #include "platform/core/log.h"
 #include "platform/core/string_format.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/system_info.h"
+#include "platform/ui/button.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_text.h"
 #include "services/native/game_link.h"
@@ -44,12 +47,43 @@ bool IsHttpAddress(const std::string& url) {
     return starts("http://") || starts("https://");
 }
 
+// The locale of the user's formats (dates, numbers), as "ll-RR": LC_ALL, else LC_TIME, else
+// LANG, with its encoding and modifier dropped ("ru_RU.UTF-8" gives "ru-RU").
+std::string FormatLocaleName() {
+    const char* value = nullptr;
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        value = std::getenv(name);
+        if (value && *value) break;
+    }
+    if (!value || !*value) return {};
+    std::string locale = value;
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale == "C" || locale == "POSIX") return {};
+    for (char& c : locale)
+        if (c == '_') c = '-';
+    return locale;
+}
+
 }  // namespace
+
+std::string MatrixManager::CultureName() { return cultureNameOverride ? cultureNameOverride() : FormatLocaleName(); }
+
+std::string MatrixManager::CultureRegion(const std::string& cultureName) {
+    size_t dash = cultureName.find_last_of('-');
+    if (dash == std::string::npos || cultureName.size() - dash != 3) return {};
+    std::string region = cultureName.substr(dash + 1);
+    for (char& c : region) {
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') return {};
+    }
+    return region;
+}
 
 bool MatrixManager::IsRussianRegion() {
     try {
         if (SystemInfo::SystemLanguage() == "ru") return true;
         if (SystemInfo::RegionCode() == "RU") return true;
+        if (CultureRegion(CultureName()) == "RU") return true;
         return false;
     } catch (const std::exception& e) {
         Debug::LogError(std::string("获取地区信息失败: ") + e.what());
@@ -180,7 +214,6 @@ void MatrixManager::CreateIcon() {
             }
         }
         iconDict.emplace_back(packageName, nullptr);
-        ++expectedIcons_;
         Debug::Log("packageName: " + packageName);
         std::shared_ptr<bool> alive = alive_;
         LoadImageFromUrl(item.packageName, [this, alive, packageName](std::shared_ptr<IconPicture> picture) {
@@ -214,7 +247,9 @@ void MatrixManager::OnIconLoaded(const std::string& packageName, std::shared_ptr
         if (name == packageName) slot = std::move(picture);
     ++finishCount_;
     Debug::Log("finishCount: " + std::to_string(finishCount_));
-    if (finishCount_ == expectedIcons_ && isAutoShow && !isShowing) ShowMatrixPanel();
+    // Counted against the whole list: one refused or failed icon keeps the panel from opening
+    // by itself this launch.
+    if (finishCount_ == iconCount_ && isAutoShow && !isShowing) ShowMatrixPanel();
 }
 
 std::shared_ptr<IconPicture> MatrixManager::IconOf(const std::string& packageName) const {
@@ -224,13 +259,26 @@ std::shared_ptr<IconPicture> MatrixManager::IconOf(const std::string& packageNam
 }
 
 void MatrixManager::ShowMatrixPanel() {
-    if (!GameLink::CreatePanel(kPanelTemplate, showParent))
-        Debug::LogError(std::string("cross-promotion panel ") + kPanelTemplate + " could not be created under \"" + showParent + "\"");
+    if (GameLink::CreatePanel(kPanelTemplate, showParent)) return;
+    if (!showParent.empty() && !GameObject::Find(showParent)) {
+        // The list can be in before the screen it opens on (the loading screen is still up):
+        // the panel opens as soon as that screen is there.
+        if (!showPending_) Debug::LogWarning("cross-promotion panel waits for \"" + showParent + "\" to open");
+        showPending_ = true;
+        return;
+    }
+    Debug::LogError(std::string("cross-promotion panel ") + kPanelTemplate + " could not be created under \"" + showParent + "\"");
+}
+
+void MatrixManager::Update() {
+    if (!showPending_ || showParent.empty() || !GameObject::Find(showParent)) return;
+    showPending_ = false;
+    if (!isShowing) ShowMatrixPanel();
 }
 
 Task<void> MatrixManager::FirstShowMatrixPanel() {
     std::shared_ptr<bool> alive = alive_;
-    while (*alive && !(iconList_ && finishCount_ == expectedIcons_)) co_await NextFrame();
+    while (*alive && !(iconList_ && finishCount_ == iconCount_)) co_await NextFrame();
     if (!*alive) co_return;
     ShowMatrixPanel();
     isFirstShow = false;
@@ -255,6 +303,10 @@ void MatrixPanel::OnItemPressed(size_t index) {
 }
 
 void MatrixPanel::OnClickClose() { GameObject::Destroy(gameObject()); }
+
+void MatrixOpenBtn::Awake() {
+    if (auto* button = gameObject()->GetComponent<Button>()) button->onClick.AddListener([this] { OnClick(); });
+}
 
 void MatrixOpenBtn::OnClick() {
     std::string parent = MatrixManager::Instance ? MatrixManager::Instance->showParent : std::string();

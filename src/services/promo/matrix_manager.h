@@ -58,7 +58,13 @@ public:
     /// Package name and picture (null until loaded) of every listed app, in list order.
     std::vector<std::pair<std::string, std::shared_ptr<IconPicture>>> iconDict;
 
+    /// The phone's language is Russian, or its region, or the region of its format locale.
     static bool IsRussianRegion();
+    /// The format locale's name ("ru-RU"), or "" when there is none.
+    static std::string CultureName();
+    /// The two-letter region of a culture name ("ru-RU" gives "RU"), or "".
+    static std::string CultureRegion(const std::string& cultureName);
+    static inline std::function<std::string()> cultureNameOverride;  // tests
     /// The file name without extension of the address's path (…/icons/com.example.paint.png
     /// gives com.example.paint); "" for a text that is not an absolute address.
     static std::string ExtractPackageName(const std::string& url);
@@ -77,6 +83,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -88,11 +95,11 @@ private:
     std::string ListAddress() const;
 
     int iconCount_ = 0;
-    int expectedIcons_ = 0;  // entries whose download was started
     std::string downloadText_;
     std::unique_ptr<IconList> iconList_;
     int finishCount_ = 0;
     bool isFirstShow = true;
+    bool showPending_ = false;  // asked to show before its parent object existed
     // Cleared when the component goes, so that a late answer finds it gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
@@ -116,8 +123,12 @@ protected:
     void OnDestroy() override;
 };
 
-/// A button that opens a cross-promotion panel on every press.
+/// A button that opens a cross-promotion panel on every press: it wires the button on its own
+/// object when created.
 class MatrixOpenBtn final : public Component {
 public:
     void OnClick();
+
+protected:
+    void Awake() override;
 };

@@ -26,3 +26,19 @@ TEST(AudioSource, KeepsTimeWithoutADevice) {
 TEST(AudioClip, UnreadableFileGivesNull) {
     EXPECT_EQ(AudioClip::Load("/nonexistent/sound.wav"), nullptr);
 }
+
+TEST(AudioClip, ShippedSoundsLoadInBothFormats) {
+    const std::string dir = std::string(GAME_ASSETS_DIR) + "/sounds/";
+    struct Case {
+        const char* file;
+        float minSeconds;
+    };
+    // The music loops are whole bars; the effects are short.
+    const Case cases[] = {{"bgm.ogg", 19.0f}, {"zarvo.ogg", 3.0f}, {"click.wav", 0.03f}, {"draw.wav", 0.5f}};
+    for (const Case& c : cases) {
+        auto clip = AudioClip::Load(dir + c.file);
+        ASSERT_NE(clip, nullptr) << "missing or unreadable sound " << dir << c.file << " (tools/sounds/make_sounds.py)";
+        EXPECT_GE(clip->length(), c.minSeconds) << c.file;
+    }
+    EXPECT_EQ(AudioClip::Load(dir + "../tables/README.md.ogg"), nullptr);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/utf8.h"
 #include "platform/engine/game_object.h"
 #include "platform/core/utf8.h"
 #include "platform/ui/canvas.h"
@@ -85,9 +86,9 @@ TEST_F(TextTest, NoLineStartsWithClosingPunctuation) {
                            "\xe7\x94\xbb\xe4\xb8\x80\xe4\xb8\xaa\xe8\x8b\xb9\xe6\x9e\x9c\xe5\x90\x97\xef\xbc\x9f"
                            "\xe5\xa5\xbd\xe7\x9a\x84\xe3\x80\x82",  // 我好饿，能帮我画一个苹果吗？好的。
                            "Wow, a boat! Let's make it colourful (really)."};
-    const std::vector<uint32_t> closing = {0xFF0C, 0x3002, 0xFF1F, 0xFF01, 0x3001, 0xFF09, ',', '!', '.', ')', '?'};
+    const std::u32string closing = {U'\uFF0C', U'\u3002', U'\uFF1F', U'\uFF01', U'\u3001', U'\uFF09', ',', '!', '.', ')', '?'};
     for (const char* s : texts) {
-        std::u32string cps = DecodeUtf8(s);
+        const std::u32string cps = DecodeUtf8(s);
         for (float width = 60; width <= 600; width += 20) {
             Text* t = Make(s, {width, 2000});
             int lines = t->lineCount();
@@ -100,6 +101,29 @@ TEST_F(TextTest, NoLineStartsWithClosingPunctuation) {
             GameObject::Destroy(t->gameObject());
         }
     }
+}
+
+TEST_F(TextTest, ShapingKernsPairsAndKeepsOneAdvancePerCharacter) {
+    auto font = Font::Default();
+    ASSERT_TRUE(font->valid()) << "no UI font installed (fonts-quicksand)";
+    // "AV" and "To" are kerned by the shaper; alone, each letter has its plain advance.
+    for (const char* pair : {"AV", "To", "Wa"}) {
+        const std::u32string u = DecodeUtf8(pair);
+        std::vector<uint32_t> cps(u.begin(), u.end());
+        std::vector<float> together, first, second;
+        font->Advances(cps.data(), 2, 60, together);
+        font->Advances(cps.data(), 1, 60, first);
+        font->Advances(cps.data() + 1, 1, 60, second);
+        ASSERT_EQ(together.size(), 2u);
+        EXPECT_LT(together[0] + together[1], first[0] + second[0] - 0.5f) << pair << " is not kerned";
+    }
+    // Mixed scripts: each character gets its advance from its own face; none is lost.
+    const std::u32string m = DecodeUtf8("Hi\xe4\xbd\xa0\xe5\xa5\xbd!");
+    std::vector<uint32_t> mixed(m.begin(), m.end());
+    std::vector<float> adv;
+    font->Advances(mixed.data(), mixed.size(), 40, adv);
+    ASSERT_EQ(adv.size(), mixed.size());
+    for (size_t i = 0; i < adv.size(); ++i) EXPECT_GT(adv[i], 0) << i;
 }
 
 TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {

@@ -219,6 +219,10 @@ TEST_F(AdsTest, OnlineValuesPickTheUsersPair) {
     EXPECT_THROW(AdsController::SetInsertConfigDatas({"30", "1", "60", "y"}), std::invalid_argument);
     EXPECT_EQ(AdsController::insertAdInterval, 60.0f);  // stored before the mode failed
     EXPECT_EQ(AdsController::insertAdCompliance, 0);
+    // An array that ends after the interval: the interval is in, the mode stays.
+    EXPECT_THROW(AdsController::SetInsertConfigDatas({"30", "1", "75"}), std::invalid_argument);
+    EXPECT_EQ(AdsController::insertAdInterval, 75.0f);
+    EXPECT_EQ(AdsController::insertAdCompliance, 0);
     AdsController::SetInsertAdUnlockLevel(4);
     EXPECT_TRUE(log.Contains("解锁插屏关卡:4"));
 }

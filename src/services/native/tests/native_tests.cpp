@@ -164,7 +164,8 @@ TEST_F(NativeTest, StoreAddressesOnlyTakePackageNames) {
 TEST_F(NativeTest, FeedbackFormRules) {
     EXPECT_EQ(FeedbackForm::CounterText(""), "0/240");
     EXPECT_EQ(FeedbackForm::CounterText("0123456789"), "10/240");
-    EXPECT_EQ(FeedbackForm::CounterText("你好 🎨"), "4/240");
+    EXPECT_EQ(FeedbackForm::CounterText("你好 🎨"), "5/240");  // the emoji is two UTF-16 units
+    EXPECT_EQ(FeedbackForm::CounterText("é€"), "2/240");
     EXPECT_EQ(FeedbackForm::ContactText("", "x", ""), "x(Email)");
     EXPECT_EQ(FeedbackForm::ContactText("f", "e", "p"), "f(Facebook)e(Email)p(Phone)");
     EXPECT_EQ(FeedbackForm::ContactText("", "", ""), "");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/log.h"
 #include "services/net/json_text.h"
 #include "services/net/regex_unescape.h"
@@ -69,6 +72,39 @@ TEST(ServicesSettingsTest, HostsMustBePlainAndMissesAreLoggedOnce) {
     ServicesSettings::LoadFromText("{oops", "broken.json");
     EXPECT_TRUE(broken.Contains(LogType::Error, "broken.json"));
     EXPECT_EQ(ServicesSettings::Text("servers", "configHost"), "");
+}
+
+TEST(ServicesSettingsTest, AnOverrideIsLaidOverValueByValue) {
+    std::string dir = std::string(GAME_BINARY_DIR) + "/test-user-data/services-override";
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/services.override.json";
+    struct Case {
+        const char* text;      // the override file; null: no file
+        const char* host;      // configHost afterwards
+        const char* version;   // app/version afterwards (the override does not name it)
+        const char* logged;    // a fragment of the one log line, or ""
+    } cases[] = {
+        {nullptr, "", "1.0.3", ""},
+        {R"({"servers":{"configHost":"127.0.0.1:8443","iconListHost":7}})", "127.0.0.1:8443", "1.0.3", "in use (1 values)"},
+        {"{not json", "", "1.0.3", "is not a JSON object"},
+        {R"(["servers"])", "", "1.0.3", "is not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
+        std::filesystem::remove(path);
+        if (c.text) std::ofstream(path) << c.text;
+        ServicesSettings::LoadFromText(R"({"app":{"version":"1.0.3"},"servers":{"configHost":""}})", "shipped");
+        LogCapture log;
+        ServicesSettings::ApplyOverride(path);
+        EXPECT_EQ(ServicesSettings::Text("servers", "configHost"), c.host);
+        EXPECT_EQ(ServicesSettings::Text("app", "version"), c.version);
+        EXPECT_EQ(log.Lines().size(), *c.logged ? 1u : 0u);
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+    }
+    std::filesystem::remove(path);
+    ServicesSettings::Load();
 }
 
 TEST(ServicesSettingsTest, TheShippedFileReads) {

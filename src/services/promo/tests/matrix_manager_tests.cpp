@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/button.h"
 #include "platform/web/test_servers.h"
 #include "services/analytics/tests/analytics_test_support.h"
 #include "services/net/services_settings.h"
@@ -77,6 +78,7 @@ protected:
         };
         SystemInfo::languageOverride = [] { return std::string("en"); };
         SystemInfo::regionOverride = [] { return std::string("GB"); };
+        MatrixManager::cultureNameOverride = [] { return std::string("en-GB"); };
         SystemInfo::openUrlOverride = [this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -85,6 +87,7 @@ protected:
     void TearDown() override {
         Web::CancelAll();
         Web::SetCaBundle("");
+        MatrixManager::cultureNameOverride = {};
         ServicesSettings::Load();
         ServicesTest::TearDown();
     }
@@ -166,8 +169,46 @@ TEST_F(MatrixTest, WithoutAutoShowNothingOpensUntilAsked) {
     Task<void> first = m->FirstShowMatrixPanel();
     scope.Frame();
     EXPECT_EQ(shown.size(), 1u);
-    GameObject::Create("Open")->AddComponent<MatrixOpenBtn>()->OnClick();
-    EXPECT_EQ(shown.size(), 2u);  // the open button does not look at isShowing
+    // The open button wires the button on its own object, and does not look at isShowing.
+    GameObject* open = GameObject::Create("Open");
+    auto* button = open->AddComponent<Button>();
+    open->AddComponent<MatrixOpenBtn>();
+    button->onClick.Invoke();
+    button->onClick.Invoke();
+    EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(MatrixTest, OneRefusedEntryKeepsTheAutomaticShowAway) {
+    // The list has two entries; only one can load, so the count never reaches the list's length.
+    Answer(ListOf({Icon("com.example.paint.png"), "file:///etc/com.example.local.png"}));
+    MatrixManager* m = Start();
+    ASSERT_TRUE(FramesUntil([&] { return m->finishCount() == 1; }));
+    scope.Frames(5);
+    EXPECT_EQ(m->iconCount(), 2);
+    EXPECT_TRUE(shown.empty());
+    m->ShowMatrixPanel();  // on demand it opens, with the icon that came
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST(MatrixRegion, RussiaIsToldByLanguageRegionOrFormatLocale) {
+    struct Case {
+        const char* language;
+        const char* region;
+        const char* culture;
+        bool russian;
+    } cases[] = {
+        {"ru", "US", "en-US", true},  {"en", "RU", "en-US", true}, {"en", "GB", "ru-RU", true},
+        {"en", "GB", "en-ru", true},  {"en", "GB", "en-GB", false}, {"uk", "UA", "uk-UA", false},
+        {"en", "", "", false},        {"en", "GB", "RU", false},
+    };
+    for (const Case& c : cases) {
+        SystemInfo::languageOverride = [&] { return std::string(c.language); };
+        SystemInfo::regionOverride = [&] { return std::string(c.region); };
+        MatrixManager::cultureNameOverride = [&] { return std::string(c.culture); };
+        EXPECT_EQ(MatrixManager::IsRussianRegion(), c.russian) << c.language << " " << c.region << " " << c.culture;
+    }
+    SystemInfo::ResetOverrides();
+    MatrixManager::cultureNameOverride = {};
 }
 
 TEST_F(MatrixTest, RussianPlayersAskForTheirList) {

@@ -1,0 +1,50 @@
+#pragma once
+// The settings: music, sound effects and vibration switches, and the language. Each switch is
+// read from the settings file when the panel starts and written the moment it changes; the
+// music switch also starts or stops the music at once. The language choice (key "language" of
+// the same file; empty until the player picks one, meaning the system language) changes every
+// text on screen at once.
+//
+// `SettingsButton::OnClickSettingsButton` makes a new panel from "Panels/SettingsPanel" under
+// the scene object "UICanvas"; the close button (or back) destroys it.
+#include <string>
+
+#include "platform/engine/component.h"
+
+class SYToggle;
+class SYButton;
+
+class SettingsButton final {
+public:
+    static void OnClickSettingsButton();
+};
+
+class SettingsPanel final : public Component {
+public:
+    static constexpr const char* kTemplate = "Panels/SettingsPanel";
+    static constexpr const char* kSettingsFile = "SETTING_DATA_KEY";
+    static constexpr const char* kLanguageKey = "language";
+
+    SYToggle* virbrateToggle = nullptr;
+    SYToggle* soundBgToggle = nullptr;
+    SYToggle* soundEffectToggle = nullptr;
+    SYButton* englishButton = nullptr;
+    SYButton* chineseButton = nullptr;
+
+    void OnVirbrateValueChanged();
+    void OnSoundBgValueChanged();
+    void OnSoundEffectValueChanged();
+    void OnLanguageChosen(const std::string& code);
+    void OnClickClose();
+
+    /// The language to start in: the stored choice, else the system's (one the table has).
+    static std::string StartLanguage();
+    /// Registers the panel's template (the game scene does it once).
+    static void RegisterTemplate();
+
+protected:
+    void Start() override;
+
+private:
+    void ShowLanguage();
+};
