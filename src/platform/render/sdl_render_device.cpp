@@ -49,6 +49,25 @@ SDL_BlendMode PremultipliedOverBlend() {
 }
 
 inline uint8_t MulByte(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127u) / 255u); }
+
+// The map from a mesh's positions to its texture coordinates. They are affine in position over
+// a sprite's quad, so one triangle of non-zero area on both sides gives it; none when no
+// triangle does or an index is out of range.
+std::optional<Affine2D> PositionToUv(const Mesh& m) {
+    for (size_t k = 0; k + 2 < m.indices.size(); k += 3) {
+        const uint32_t i0 = m.indices[k], i1 = m.indices[k + 1], i2 = m.indices[k + 2];
+        if (i0 >= m.uvs.size() || i1 >= m.uvs.size() || i2 >= m.uvs.size() || i0 >= m.vertices.size() ||
+            i1 >= m.vertices.size() || i2 >= m.vertices.size())
+            return std::nullopt;
+        const Vector2 u0 = m.uvs[i0], u1 = m.uvs[i1], u2 = m.uvs[i2];
+        const Affine2D U{u1.x - u0.x, u2.x - u0.x, u0.x, u1.y - u0.y, u2.y - u0.y, u0.y};
+        const Vector2 p0 = m.vertices[i0], p1 = m.vertices[i1], p2 = m.vertices[i2];
+        const Affine2D P{p1.x - p0.x, p2.x - p0.x, p0.x, p1.y - p0.y, p2.y - p0.y, p0.y};
+        if (std::fabs(U.Determinant()) < 1e-12f || std::fabs(P.Determinant()) < 1e-12f) continue;
+        return U * P.Inverse();
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options, std::string* error) {
@@ -358,21 +377,9 @@ bool SdlRenderDevice::PaintMaskedDirect(const DrawList& list, size_t first, size
         if (!(c == sc)) return false;
     for (const MeshLayer& layer : sm.layers)
         if (!layer.fringe && &layer != &sm.layers.front()) return false;  // overlapping layers would blend twice
-    // Texture coordinates are affine in position over a sprite's quad: one triangle gives the map.
-    Affine2D posToUv;
-    bool found = false;
-    for (size_t k = 0; k + 2 < im.indices.size() && !found; k += 3) {
-        const uint32_t i0 = im.indices[k], i1 = im.indices[k + 1], i2 = im.indices[k + 2];
-        if (i0 >= im.uvs.size() || i1 >= im.uvs.size() || i2 >= im.uvs.size()) return false;
-        const Vector2 p0 = im.vertices[i0], p1 = im.vertices[i1], p2 = im.vertices[i2];
-        const Affine2D P{p1.x - p0.x, p2.x - p0.x, p0.x, p1.y - p0.y, p2.y - p0.y, p0.y};
-        if (std::fabs(P.Determinant()) < 1e-12f) continue;
-        const Vector2 u0 = im.uvs[i0], u1 = im.uvs[i1], u2 = im.uvs[i2];
-        const Affine2D U{u1.x - u0.x, u2.x - u0.x, u0.x, u1.y - u0.y, u2.y - u0.y, u0.y};
-        posToUv = U * P.Inverse();
-        found = true;
-    }
-    if (!found || std::fabs(item.toScreen.Determinant()) < 1e-12f) return false;
+    const std::optional<Affine2D> uvMap = PositionToUv(im);
+    if (!uvMap || std::fabs(item.toScreen.Determinant()) < 1e-12f) return false;
+    const Affine2D& posToUv = *uvMap;
     // Every vertex of the item must agree with that map, and the shape must lie on the texture
     // (outside it the layer would show nothing, clamped sampling would show the edge texels).
     for (size_t i = 0; i < im.vertices.size(); ++i) {
@@ -590,18 +597,11 @@ SdlRenderDevice::Painted SdlRenderDevice::ChangedTextureBox(const DrawItem& item
     none.x1 = none.x0;  // empty
     if (r.empty()) return none;
     if (m.uvs.size() != m.vertices.size() || t.width() <= 0 || t.height() <= 0) return whole;
-    // Texture coordinates are affine in position over a sprite's quad: one triangle gives the map.
-    for (size_t k = 0; k + 2 < m.indices.size(); k += 3) {
-        const uint32_t i0 = m.indices[k], i1 = m.indices[k + 1], i2 = m.indices[k + 2];
-        if (i0 >= m.uvs.size() || i1 >= m.uvs.size() || i2 >= m.uvs.size()) return whole;
-        const Vector2 u0 = m.uvs[i0], u1 = m.uvs[i1], u2 = m.uvs[i2];
-        const Affine2D U{u1.x - u0.x, u2.x - u0.x, u0.x, u1.y - u0.y, u2.y - u0.y, u0.y};
-        if (std::fabs(U.Determinant()) < 1e-12f) continue;
-        const Vector2 p0 = m.vertices[i0], p1 = m.vertices[i1], p2 = m.vertices[i2];
-        const Affine2D P{p1.x - p0.x, p2.x - p0.x, p0.x, p1.y - p0.y, p2.y - p0.y, p0.y};
+    {
+        const std::optional<Affine2D> posToUv = PositionToUv(m);
+        if (!posToUv) return whole;
         const float s = float(supersample_);
-        const Affine2D uvToTarget =
-            Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * item.toScreen * P * U.Inverse();
+        const Affine2D uvToTarget = Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * item.toScreen * posToUv->Inverse();
         // A texel more on each side: filtering reads the neighbours.
         const float w = float(t.width()), h = float(t.height());
         const float ua = float(r.x - 1) / w, ub = float(r.xMax() + 1) / w;
