@@ -57,6 +57,9 @@ endfunction()
 
 function(game_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(GAME_WEB)
+    return()  # the browser build is the game alone
+  endif()
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT _srcs)
     return()

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -55,6 +56,29 @@ void BM_FrameWithUpdatingObjects(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Creating N children of one parent, each with a component that never got to start, and
+// destroying them all in one frame: the bookkeeping must stay linear in N (the time per object
+// is the same at 10,000 and 100,000).
+void BM_CreateAndTearDownSiblings(benchmark::State& state) {
+    EngineFixture f;
+    const int n = int(state.range(0));
+    GameObject* parent = GameObject::Create("Parent");
+    for (auto _ : state) {
+        std::vector<GameObject*> children;
+        children.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            GameObject* g = GameObject::Create("Child");
+            g->transform()->SetParent(parent->transform(), false);
+            g->AddComponent<Spinner>();
+            children.push_back(g);
+        }
+        for (GameObject* g : children) GameObject::Destroy(g);
+        f.Frame();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CreateAndTearDownSiblings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A coroutine waiting for the next frame, resumed by the scheduler's pump, over and over: the
 // cost of one wait and one resumption.

@@ -6,18 +6,14 @@
 #include <string_view>
 
 #include "drawing/shape_utils.h"
-#include "platform/core/log.h"
+#include "fuzz_support.h"
 #include "platform/vector/svg_document_renderer.h"
 #include "platform/vector/svg_parser.h"
 #include "platform/vector/vector_sprite_builder.h"
 #include "platform/vector/vector_tessellator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        Debug::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuietLog();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (bool strict : {true, false}) {
         SvgImportOptions options;

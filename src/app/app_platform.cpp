@@ -7,6 +7,11 @@
 #include <memory>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/autoplay.h"
+#endif
 #include "app/frame_stats.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/clock.h"
@@ -110,6 +115,38 @@ int RunWindow(const AppOptions& options, FrameStats& stats) {
     return code;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser owns the loop: it calls one frame per display refresh. When the game
+// quits (the robot's end), the loop stops and the page hears the exit code.
+struct PageLoop {
+    int framesLeft = -1;
+    bool shown = false;
+};
+PageLoop g_pageLoop;
+
+void PageFrame() {
+    double start = emscripten_get_now();
+    Engine::Instance().RunFrame();
+    // The page may listen to each frame's work time (the browser test measures them).
+    EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, emscripten_get_now() - start);
+    if (!g_pageLoop.shown) {
+        g_pageLoop.shown = true;
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ProcessStart());
+        Debug::Log("First frame shown " + std::to_string(ms.count()) + " ms after start");
+    }
+    if (g_pageLoop.framesLeft > 0) --g_pageLoop.framesLeft;
+    if (!Engine::Instance().quitRequested() && g_pageLoop.framesLeft != 0) return;
+    emscripten_cancel_main_loop();
+    EM_ASM({ if (Module.onGameQuit) Module.onGameQuit($0); }, Autoplay::result);
+}
+
+void RunInPage(const AppOptions& options) {
+    g_pageLoop.framesLeft = options.frames.value_or(-1);
+    Engine::Instance().RestartClock();
+    emscripten_set_main_loop(PageFrame, 0, 1);  // does not return
+}
+#endif
+
 }  // namespace
 
 void SetBackHandler(std::function<void()> handler) { BackHandler() = std::move(handler); }
@@ -153,6 +190,9 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
     }
 
     SceneManager::LoadScene(firstScene);
+#ifdef __EMSCRIPTEN__
+    if (!headless) RunInPage(options);
+#endif
     FrameStats stats;
     if (!options.frameStatsPath.empty()) stats.Open(options.frameStatsPath);
     int code = 0;

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/string_format.h"
 
 using Json = nlohmann::json;
@@ -32,22 +36,39 @@ template <class Wrapper>
 void FromJson(const Json& j, Wrapper& out);
 
 // Conversions of one JSON value; each throws std::invalid_argument with what was expected.
+// Ranges are checked before any conversion: a number the target type cannot hold is refused.
+bool IntegerIn(const Json& j, int64_t lo, int64_t hi, int64_t& v) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > uint64_t(hi)) return false;
+        v = int64_t(j.get<uint64_t>());
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    v = j.get<int64_t>();
+    return v >= lo && v <= hi;
+}
 void FromJson(const Json& j, int& out) {
     if (!j.is_number_integer()) throw std::invalid_argument("an integer was expected");
-    out = j.get<int>();
+    int64_t v = 0;
+    if (!IntegerIn(j, INT32_MIN, INT32_MAX, v)) throw std::invalid_argument("the integer " + j.dump() + " is out of range");
+    out = int(v);
 }
 void FromJson(const Json& j, float& out) {
     if (!j.is_number()) throw std::invalid_argument("a number was expected");
-    out = j.get<float>();
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
+        throw std::invalid_argument("the number " + j.dump() + " is out of range for a float");
+    out = float(v);
 }
 void FromJson(const Json& j, bool& out) {
     if (!j.is_boolean()) throw std::invalid_argument("true or false was expected");
     out = j.get<bool>();
 }
 void FromJson(const Json& j, uint8_t& out) {
-    if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 255)
-        throw std::invalid_argument("an integer 0..255 was expected");
-    out = uint8_t(j.get<int>());
+    int64_t v = 0;
+    if (!j.is_number_integer()) throw std::invalid_argument("an integer 0..255 was expected");
+    if (!IntegerIn(j, 0, 255, v)) throw std::invalid_argument("the integer " + j.dump() + " is out of range 0..255");
+    out = uint8_t(v);
 }
 void FromJson(const Json& j, std::string& out) {
     if (!j.is_string()) throw std::invalid_argument("a text was expected");
@@ -141,11 +162,13 @@ ExcelAssetReader::ExcelAssetReader(std::string_view assetText, std::string_view 
     Json asset;
     try {
         asset = Json::parse(assetText);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, or a number no double holds (1e999)
         fail(e.what());
     }
     if (!asset.is_object()) fail("not a table asset");
-    if (asset.value("format", 0) != kFormat) fail(FormatIndexed("format {0} was expected", kFormat));
+    const auto format = asset.find("format");
+    if (format == asset.end() || !format->is_number_integer() || *format != kFormat)
+        fail(FormatIndexed("format {0} was expected", kFormat));
     const auto cols = asset.find("columns");
     const auto items = asset.find("items");
     if (cols == asset.end() || !cols->is_array() || items == asset.end() || !items->is_array())
@@ -158,7 +181,11 @@ ExcelAssetReader::ExcelAssetReader(std::string_view assetText, std::string_view 
         impl_->columnNames.emplace_back(c.name);
         if (!same) continue;
         const Json& col = (*cols)[i++];
-        same = col.is_object() && col.value("name", "") == c.name && col.value("type", "") == c.type;
+        auto textIs = [&col](const char* member, std::string_view wanted) {
+            const auto it = col.find(member);
+            return it != col.end() && it->is_string() && it->get_ref<const std::string&>() == wanted;
+        };
+        same = col.is_object() && textIs("name", c.name) && textIs("type", c.type);
     }
     if (!same) fail("its columns differ from the compiled table class; rebuild the game so that both come from the same spreadsheet");
     for (const Json& row : *items)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "data/global_data_manager.h"
 #include "data/level_manager.h"
@@ -17,6 +18,7 @@
 #include "drawing/shape_utils.h"
 #include "platform/core/hex.h"
 #include "platform/core/log.h"
+#include "platform/core/string_format.h"
 #include "platform/core/math.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/sprite.h"
@@ -32,14 +34,18 @@
 #include "shell/ui_manager.h"
 
 namespace {
-// Path length of a shape's first contour; the closed flag is the shape's isConvex unless given.
+// Path length of a shape's first contour; a closed outline counts its closing side.
 float ContourLength(const VectorShape& shape, float precision) {
     if (shape.contours.empty()) return 0;
-    return VectorGeometry::SegmentsLength(shape.contours[0].segments, shape.isConvex, precision);
+    return VectorGeometry::SegmentsLength(shape.contours[0].segments, shape.contours[0].closed, precision);
 }
-float ContourLength(const VectorShape& shape, float precision, bool closed) {
-    if (shape.contours.empty()) return 0;
-    return VectorGeometry::SegmentsLength(shape.contours[0].segments, closed, precision);
+// Whether `index` names an element of `list`; otherwise one logged line and false, so that an
+// action arriving when it has no meaning does nothing.
+template <class T>
+bool InRange(const std::vector<T>& list, int index, const char* what) {
+    if (index >= 0 && size_t(index) < list.size()) return true;
+    Debug::LogWarning(std::string(what) + ": no " + std::to_string(index) + " among " + std::to_string(list.size()));
+    return false;
 }
 GameStageInfo& Stage() { return PlayLink::Stage(); }
 const SolidFill* AsSolid(const VectorShape& shape) { return dynamic_cast<const SolidFill*>(shape.fill.get()); }
@@ -64,11 +70,21 @@ TessellationOptions DrawingZone::Options() const {
 
 Task<bool> DrawingZone::LoadLevel() {
     inited = false;
-    LoadLevelData();
-    co_await LoadGameStageInfo();
-    InitDrawObjects();
-    ShapeUtils::SetDrawingSize(*Stage().sceneInfo);
-    InitFillGrayTexture();
+    loadError.clear();
+    // The level plays only once everything is built: a picture that fails half-way leaves the
+    // state machine idle instead of running on half-built lists.
+    try {
+        LoadLevelData();
+        co_await LoadGameStageInfo();
+        InitDrawObjects();
+        ShapeUtils::SetDrawingSize(*Stage().sceneInfo);
+        InitFillGrayTexture();
+    } catch (const std::exception& e) {
+        inited = false;
+        loadError = e.what();
+        throw;
+    }
+    inited = true;
     co_return true;
 }
 
@@ -116,8 +132,10 @@ Task<std::shared_ptr<VectorScene>> DrawingZone::InitSceneInfo() {
         Debug::LogError("找不到Svg文件:id" + std::to_string(svgId) + "   o(╥﹏╥)o");
         throw;
     }
-    inited = true;
     Debug::Log("svg id:" + name);
+    // A picture that breaks the level conventions is refused before anything is built from it.
+    if (auto faults = ShapeUtils::FindPictureFaults(*scene); !faults.empty())
+        throw std::runtime_error("picture " + name + " cannot be played: " + faults.front());
 
     Rect bounds = VectorGeometry::ApproximateSceneNodeBounds(*scene->root);
     originalSceneMatrix = scene->root->transform;
@@ -198,6 +216,9 @@ void DrawingZone::InitDrawStrokeSprites() {
 
 void DrawingZone::InitFillSprites() {
     auto renderers = SetSpriteShapes(PoolItemType::普通形状, drawFillShapesParentObject, int(fillShapes.size()));
+    // The lists run from the last element to the first; the sprites are stacked in document
+    // order so that a region later in the picture covers an earlier one, as the author drew it.
+    std::reverse(renderers.begin(), renderers.end());
     for (size_t i = 0; i < renderers.size(); ++i) {
         drawFillSprites[i] = renderers[i];
         renderers[i]->sortingOrder = 0;
@@ -207,6 +228,7 @@ void DrawingZone::InitFillSprites() {
 
 void DrawingZone::InitOtherStrokeSprites() {
     auto renderers = SetSpriteShapes(PoolItemType::多余形状, otherStrokeShapesParentObject, int(otherStrokeShapes.size()));
+    std::reverse(renderers.begin(), renderers.end());  // document order, as for the regions
     for (size_t i = 0; i < renderers.size(); ++i) {
         const auto& shape = otherStrokeShapes[i];
         float length = ContourLength(*shape, 0.01f);
@@ -216,12 +238,15 @@ void DrawingZone::InitOtherStrokeSprites() {
         r->sprite = DrawingSpriteFactory::CreateLineSprite(shape, {length, 100000.0f}, 2 * stroke.halfThickness,
                                                            stroke.color);
         r->sortingOrder = 2;
-        r->color = {stroke.color.r, stroke.color.g, stroke.color.b, 0};
+        // The sprite carries the stroke's colour; the renderer only fades it in (a tint of the
+        // colour itself would darken it).
+        r->color = {1, 1, 1, 0};
     }
 }
 
 void DrawingZone::InitOtherFillSprites() {
     auto renderers = SetSpriteShapes(PoolItemType::多余形状, otherFillShapesParentObject, int(otherFillShapes.size()));
+    std::reverse(renderers.begin(), renderers.end());  // document order, as for the regions
     for (size_t i = 0; i < renderers.size(); ++i) {
         const auto& shape = otherFillShapes[i];
         SpriteRenderer* r = renderers[i];
@@ -271,9 +296,8 @@ float DrawingZone::GetDrawShapeLength(int shapeOrder, int type) const {
         case 2: list = &drawWithContinueStrokeShapes; break;
         default: throw std::invalid_argument("GetDrawShapeLength: unknown list type " + std::to_string(type));
     }
-    // The closed flag comes from the traced stroke's isConvex, as the picture was measured.
-    bool closed = drawStrokeShapes.at(size_t(shapeOrder))->isConvex;
-    return ContourLength(*list->at(size_t(shapeOrder)), 0.01f, closed);
+    // A closed outline is traced round to its start: its closing side counts.
+    return ContourLength(*list->at(size_t(shapeOrder)), 0.01f);
 }
 
 Vector2 DrawingZone::GetDrawShapePos(int shapeIndex, float pos0to1) const {
@@ -291,6 +315,7 @@ Vector2 DrawingZone::GetShapeWorldPosByProgress(const VectorShape& shape, float 
 
 void DrawingZone::SetupSpritesForStrokeDrawingStage(int drawingStage) {
     if (PlayLink::IsColorSelectShowing()) return;
+    if (!InRange(drawStrokeSprites, drawingStage, "SetupSpritesForStrokeDrawingStage")) return;
     if (drawingStage > 0) previewStrokeSprites[size_t(drawingStage - 1)]->SetEnabled(false);
     previewStrokeSprites[size_t(drawingStage)]->SetEnabled(true);
     drawStrokeSprites[size_t(drawingStage)]->SetEnabled(true);
@@ -303,17 +328,24 @@ void DrawingZone::SetupSpritesForStrokeDrawingStage(int drawingStage) {
 }
 
 void DrawingZone::UpdateStrokeDrawSprite(float drawnAmount, int drawStageIndex) {
-    drawStrokeSprites[size_t(drawStageIndex)]->sprite = DrawingSpriteFactory::CreateLineSprite(
-        drawWithContinueStrokeShapes[size_t(drawStageIndex)], {drawnAmount, 100000.0f}, drawStrokeWidth,
-        drawStrokeColor);
+    if (!InRange(drawStrokeSprites, drawStageIndex, "UpdateStrokeDrawSprite")) return;
+    // Rebuilt every step while the finger is down: in place, into the arrays of the last one.
+    drawDashes_.assign({drawnAmount, 100000.0f});
+    DrawingSpriteFactory::RebuildLineSprite(drawStrokeSprites[size_t(drawStageIndex)]->sprite,
+                                            drawWithContinueStrokeShapes[size_t(drawStageIndex)], drawDashes_,
+                                            drawStrokeWidth, drawStrokeColor);
 }
 
 void DrawingZone::UpdateStrokeDrawFinishedSprite(float drawnAmount, int drawStageIndex) {
-    drawStrokeSprites[size_t(drawStageIndex)]->sprite = DrawingSpriteFactory::CreateLineSprite(
-        drawStrokeShapes[size_t(drawStageIndex)], {drawnAmount, 100000.0f}, drawStrokeWidth, drawStrokeColor);
+    if (!InRange(drawStrokeSprites, drawStageIndex, "UpdateStrokeDrawFinishedSprite")) return;
+    drawDashes_.assign({drawnAmount, 100000.0f});
+    DrawingSpriteFactory::RebuildLineSprite(drawStrokeSprites[size_t(drawStageIndex)]->sprite,
+                                            drawStrokeShapes[size_t(drawStageIndex)], drawDashes_, drawStrokeWidth,
+                                            drawStrokeColor);
 }
 
 void DrawingZone::ContinueFillDrawSprite(int drawStageIndex, Vector2 direction, float dist) {
+    if (!InRange(drawWithContinueStrokeShapes, drawStageIndex, "ContinueFillDrawSprite")) return;
     auto& shape = drawWithContinueStrokeShapes[size_t(drawStageIndex)];
     shape = ShapeUtils::ContinueShape(shape, direction, dist);
 }
@@ -377,6 +409,8 @@ void DrawingZone::CameraFocuseOnStroke(int stageIndex) {
         if (camera) camera->ViewRectWithCamera(rect, {0, 0, 0}, false);
         return;
     }
+    if (!InRange(drawRects, stageIndex, "CameraFocuseOnStroke") || !InRange(previewStrokeShapes, stageIndex, "CameraFocuseOnStroke"))
+        return;
     Rect& cached = drawRects[size_t(stageIndex)];
     if (cached.width != 0) {
         cameraFocuseRect = cached;
@@ -421,6 +455,7 @@ void DrawingZone::RevokeCurrentStep() {
     auto& colours = PlayLink::SelectColors();
     if (colours.empty()) return;
     int fillIndex = gs.drawStage - gs.strokeShapesCount;
+    if (!InRange(drawFillSprites, fillIndex, "RevokeCurrentStep")) return;
     drawFillSprites[size_t(fillIndex)]->sprite = nullptr;
     gs.fillPixelAmount = 0;
     colours.pop_back();
@@ -501,6 +536,7 @@ void DrawingZone::SetFillGrayTexture() {
 }
 
 void DrawingZone::SetFillPreviewSprite(int fillStageIndex) {
+    if (!InRange(drawFillSprites, fillStageIndex, "SetFillPreviewSprite")) return;
     drawFillSprites[size_t(fillStageIndex)]->SetEnabled(true);
     SetFillGrayTexture();
     if (fillDrawSprite) fillDrawSprite->sprite = DrawingSpriteFactory::CreateTextureSprite(drawFillTexture);
@@ -508,6 +544,7 @@ void DrawingZone::SetFillPreviewSprite(int fillStageIndex) {
 }
 
 void DrawingZone::SetMaskSprite(int drawStageIndex) {
+    if (!InRange(fillShapes, drawStageIndex, "SetMaskSprite")) return;
     maskSprite_ = DrawingSpriteFactory::CreateSprite(fillShapes[size_t(drawStageIndex)],
                                                     DrawingSpriteFactory::CreateSolidFill({1, 1, 1, 1}, 1), nullptr);
     if (fillDrawMask) fillDrawMask->sprite = maskSprite_;
@@ -523,9 +560,16 @@ void DrawingZone::SetHandFillTextureData() {
         Rect sr = s->rect();  // pixels at 100 per world unit
         int w = int(std::floor(sr.width)), h = int(std::floor(sr.height));
         std::shared_ptr<Texture> m = VectorSpriteBuilder::RenderSpriteToTexture(*s, w, h, 1, false);
+        if (!m || m->width() != w || m->height() != h) {
+            // No region mask of the asked size (an empty region, or one larger than a texture
+            // may be): the region has no pixels to rub, rather than reads outside the mask.
+            if (w > 0 && h > 0)
+                Debug::LogError(FormatIndexed("the fill region's {0} × {1} mask could not be made; it counts no pixels", w, h));
+            w = h = 0;
+        }
         Vector3 lp = fillDrawSprite ? fillDrawSprite->transform()->localPosition() : Vector3{};
         Vector2 c = s->bounds().center();
-        const Color32* px = m->data();
+        const Color32* px = m ? m->data() : nullptr;
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
                 if (px[size_t(i) + size_t(j) * size_t(w)].a == 0) continue;
@@ -541,6 +585,7 @@ void DrawingZone::SetHandFillTextureData() {
 }
 
 void DrawingZone::SetFinalFillSprite(int fillStageIndex, Color color) {
+    if (!InRange(drawFillSprites, fillStageIndex, "SetFinalFillSprite")) return;
     drawFillSprites[size_t(fillStageIndex)]->sprite = DrawingSpriteFactory::CreateSprite(
         fillShapes[size_t(fillStageIndex)], DrawingSpriteFactory::CreateSolidFill(color, 1), nullptr);
     ClearFillDrawTexture();

@@ -126,6 +126,8 @@ public:
     int atlasId = 0;
     int level = 0;
     bool inited = false;
+    /// Why the last level load failed (empty while loading or after a load that worked).
+    std::string loadError;
     std::vector<Rect> drawRects;
     Rect totalRect;
     Rect cameraFocuseRect;
@@ -159,4 +161,5 @@ private:
     std::vector<SpriteRenderer*> SetSpriteShapes(PoolItemType type, Transform* parent, int shapeCount);
     void ResetStage();
     std::shared_ptr<Sprite> maskSprite_;
+    std::vector<float> drawDashes_;  // the traced stroke's dash array, kept between steps
 };

@@ -12,6 +12,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/vector/svg_document_renderer.h"
+#include "platform/vector/scene_limits.h"
 #include "platform/vector/svg_parser.h"
 
 namespace {
@@ -23,23 +24,38 @@ std::map<std::string, std::string>& Overrides() {
     return overrides;
 }
 
-// The file's bytes; throws when the name would leave the data folder or the file cannot be read.
-std::string ReadPicture(const std::string& fileName) {
-    if (auto it = Overrides().find(fileName); it != Overrides().end()) {
-        std::ifstream in(it->second, std::ios::binary);
-        if (!in) throw std::runtime_error(FormatIndexed("cannot open {0}", it->second));
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    const std::string relative = RelativePath(fileName);
+// The file a picture name stands for: the developer's own file, or the data folder's.
+std::string PicturePath(const std::string& fileName) {
+    if (auto it = Overrides().find(fileName); it != Overrides().end()) return it->second;
     // The name ends up in a path: one that climbs out of the data folder is refused.
-    if (!Resources::IsSafeRelativePath(relative))
+    if (!Resources::IsSafeRelativePath(RelativePath(fileName)))
         throw std::runtime_error(FormatIndexed("refused picture name '{0}'", fileName));
-    const std::string path = FileIO::GetSvgStreamingAssetsPath(fileName);
+    return FileIO::GetSvgStreamingAssetsPath(fileName);
+}
+
+// The file's bytes; throws when the name would leave the data folder, the file cannot be read
+// or it is larger than a picture may be. Messages name the file as the user gave it.
+std::string ReadPicture(const std::string& fileName) {
+    const std::string path = PicturePath(fileName);
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (!ec) {
+        if (std::string tooLarge = SceneLimits::CheckFileSize(size_t(bytes), path); !tooLarge.empty())
+            throw SvgParseError(tooLarge);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(FormatIndexed("cannot open {0}", path));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw std::runtime_error(FormatIndexed("cannot read {0}", path));
     return text;
+}
+
+// Imports a level picture within the limits of what the game plays.
+VectorScene ImportPicture(const std::string& fileName, const std::string& text) {
+    const std::string source = Overrides().count(fileName) ? Overrides()[fileName] : fileName + ".svg";
+    VectorScene scene = SvgParser::ImportSVG(text, SceneLimits::LevelImportOptions(source));
+    if (std::string outside = SceneLimits::CheckScene(scene, source); !outside.empty()) throw SvgParseError(outside);
+    return scene;
 }
 }  // namespace
 
@@ -56,9 +72,7 @@ std::string FileIO::GetSvgStreamingAssetsPath(const std::string& fileName) {
 
 Task<std::shared_ptr<VectorScene>> FileIO::GetVectorSceneInfoFromStreamingAssets(std::string fileName) {
     const std::string text = ReadPicture(fileName);
-    SvgImportOptions options;  // dpi 0, one scene unit per pixel, no window, no clipping
-    options.sourceName = fileName + ".svg";
-    co_return std::make_shared<VectorScene>(SvgParser::ImportSVG(text, options));
+    co_return std::make_shared<VectorScene>(ImportPicture(fileName, text));
 }
 
 Task<std::shared_ptr<Sprite>> FileIO::LoadAsyncSprite(std::string fileName) {
@@ -69,9 +83,7 @@ Task<std::shared_ptr<Sprite>> FileIO::LoadAsyncSprite(std::string fileName) {
     if (png) {
         if (!texture->LoadImage(data)) throw std::runtime_error(FormatIndexed("cannot decode {0}", fileName));
     } else {
-        SvgImportOptions options;
-        options.sourceName = fileName + ".svg";
-        VectorScene scene = SvgParser::ImportSVG(bytes, options);
+        VectorScene scene = ImportPicture(fileName, bytes);
         texture = SvgDocumentRenderer::Render(scene, 0, 0);
     }
     texture->Apply();

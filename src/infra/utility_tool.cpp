@@ -51,6 +51,15 @@ bool UtilityTool::TryParseInt(std::string_view value, int& out) {
     return true;
 }
 
+const char* UtilityTool::IntParseProblem(std::string_view value) {
+    while (!value.empty() && IsSpace(value.front())) value.remove_prefix(1);
+    while (!value.empty() && IsSpace(value.back())) value.remove_suffix(1);
+    if (!value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
+    bool digits = !value.empty();
+    for (char c : value) digits = digits && c >= '0' && c <= '9';
+    return digits ? "is out of range for an integer" : "is not a decimal integer";
+}
+
 int UtilityTool::StringToInt(std::string_view value) {
     int v = 0;
     return TryParseInt(value, v) ? v : 0;

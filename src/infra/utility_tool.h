@@ -51,6 +51,9 @@ public:
     static int StringToInt(std::string_view value);
     /// Whether `value` is such a decimal integer; `out` gets it.
     static bool TryParseInt(std::string_view value, int& out);
+    /// Why TryParseInt refuses `value`, for messages: "is out of range for an integer" when it
+    /// is a decimal integer that int cannot hold, else "is not a decimal integer".
+    static const char* IntParseProblem(std::string_view value);
     /// The parts between `splitf`s (empty parts kept) that are decimal integers; any other part
     /// is logged as an error ("x不能转化为 int 型数据!") and left out.
     static std::vector<int> StringToIntList(std::string_view stringList, char splitf);

@@ -1,6 +1,7 @@
 #include "level-check/level_checker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -39,9 +40,10 @@ constexpr const char* kLanguageTable = "L多语言配置表";
 struct Sheet {
     std::string file;
     ExcelMediumData data;
-    std::vector<ExcelMediumData::RowItemDic> rows;
-    std::vector<size_t> source;
+    std::vector<size_t> source;  // data rows: indexes into data.allRowItemList (no copy, no maps)
     bool usable = false;
+
+    size_t RowCount() const { return source.size(); }
 
     int ColumnOf(const std::string& name) const {
         if (!data.propertyNameArray) return 0;
@@ -51,8 +53,9 @@ struct Sheet {
     }
     int RowOf(size_t i) const { return data.RowNumber(source[i]); }
     std::string Text(size_t i, const std::string& name) const {
-        auto it = rows[i].find(name);
-        return it == rows[i].end() ? std::string() : it->second.value_or("");
+        const int column = ColumnOf(name);
+        const auto& cells = data.allRowItemList[source[i]];
+        return column > 0 && size_t(column) <= cells.size() ? cells[size_t(column) - 1] : std::string();
     }
     int Int(size_t i, const std::string& name) const { return StringUtility::StringToInt(Text(i, name)); }
 };
@@ -90,7 +93,7 @@ public:
             sheet.usable = complete;
         }
         for (auto& [name, sheet] : sheets_)
-            if (sheet.usable) CheckUniqueKeys(sheet);
+            if (sheet.usable) ExcelAssetCreater::CheckUniqueIds(sheet.data, report_.problems);
         CheckLevels();
         CheckPictureRows();
         CheckBubbles();
@@ -98,9 +101,26 @@ public:
         CheckAnimations();
         CheckTerms();
         for (const auto& [id, info] : pictures_) report_.pictures += info.has_value();
+        NoteUnusedPictures();
     }
 
 private:
+    // A picture file that no table names is never played.
+    void NoteUnusedPictures() {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(opt_.picturesDir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".svg") files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            const std::string stem = file.stem().string();
+            int id = 0;
+            auto [end, err] = std::from_chars(stem.data(), stem.data() + stem.size(), id);
+            const bool named = err == std::errc() && end == stem.data() + stem.size() && pictures_.count(id);
+            if (!named) report_.notes.push_back({Shown(file), 0, 0, "no table uses this picture"});
+        }
+    }
+
     std::string Shown(const fs::path& path) const {
         if (opt_.shownRoot.empty()) return path.string();
         std::error_code ec;
@@ -145,9 +165,9 @@ private:
             // the build.
             if (report_.problems.size() == before) ExcelAssetCreater::CreateAssetText(sheet.data, report_.problems);
             sheet.usable = report_.problems.size() == before;
-            if (auto rows = sheet.data.GetAllRowItemDicList(&sheet.source)) sheet.rows = std::move(*rows);
+            sheet.source = sheet.data.DataRows();
             ++report_.tables;
-            report_.rows += int(sheet.rows.size());
+            report_.rows += int(sheet.RowCount());
             sheets_[sheet.data.excelName.value_or(path.stem().string())] = std::move(sheet);
         }
     }
@@ -164,20 +184,6 @@ private:
         return it->second ? &*it->second : nullptr;
     }
 
-    void CheckUniqueKeys(const Sheet& sheet) {
-        const std::string key = (*sheet.data.propertyNameArray)[0];
-        const TableType keyType = TableType::Parse((*sheet.data.propertyTypeArray)[0]);
-        std::map<std::string, size_t> seen;
-        for (size_t i = 0; i < sheet.rows.size(); ++i) {
-            std::string id = sheet.Text(i, key);
-            if (keyType.kind != TableType::Kind::String) id = std::to_string(sheet.Int(i, key));
-            auto [it, fresh] = seen.emplace(id, i);
-            if (!fresh)
-                Problem(sheet, i, key,
-                        key + " " + id + " is already the " + key + " of row " + std::to_string(sheet.RowOf(it->second)) +
-                            "; the game refuses to load a table with a repeated " + key);
-        }
-    }
 
     void CheckLevels() {
         const Sheet* levels = Get("G关卡配置");
@@ -185,7 +191,7 @@ private:
         const Sheet* albums = Get("T图集配置表");
         std::set<int> albumIds;
         if (albums)
-            for (size_t i = 0; i < albums->rows.size(); ++i) albumIds.insert(albums->Int(i, "id"));
+            for (size_t i = 0; i < albums->RowCount(); ++i) albumIds.insert(albums->Int(i, "id"));
 
         struct Album {
             size_t firstRow;
@@ -193,7 +199,7 @@ private:
         };
         std::map<int, Album> byAlbum;
         std::vector<int> order;
-        for (size_t i = 0; i < levels->rows.size(); ++i) {
+        for (size_t i = 0; i < levels->RowCount(); ++i) {
             const int svg = levels->Int(i, "svg_id");
             if (!Picture(svg)) Problem(*levels, i, "svg_id", "picture " + std::to_string(svg) + " does not exist (" + PicturePath(svg) + ")");
             levelPictures_.insert(svg);
@@ -258,8 +264,8 @@ private:
         const Sheet* bubbles = Get("Q气泡配置表");
         std::set<int> bubbleIds;
         if (bubbles)
-            for (size_t i = 0; i < bubbles->rows.size(); ++i) bubbleIds.insert(bubbles->Int(i, "id"));
-        for (size_t i = 0; i < svg->rows.size(); ++i) {
+            for (size_t i = 0; i < bubbles->RowCount(); ++i) bubbleIds.insert(bubbles->Int(i, "id"));
+        for (size_t i = 0; i < svg->RowCount(); ++i) {
             const int id = svg->Int(i, "id");
             pictureRows_.insert(id);
             const PictureInfo* picture = Picture(id);
@@ -285,13 +291,13 @@ private:
             if (!pictureRows_.count(id)) rowless.push_back(id);
         if (rowless.empty()) return;
         bool randomBubble = false;
-        for (size_t i = 0; i < bubbles->rows.size(); ++i) randomBubble |= bubbles->Int(i, "type") == 1;
+        for (size_t i = 0; i < bubbles->RowCount(); ++i) randomBubble |= bubbles->Int(i, "type") == 1;
         std::string list;
         for (int id : rowless) list += (list.empty() ? "" : ", ") + std::to_string(id);
         if (!randomBubble)
             FileProblem(bubbles->file, "no bubble has type 1, but the level pictures " + list +
                                            " have no row in Svg配置 and draw a random bubble");
-        if (svg->rows.empty())
+        if (svg->RowCount() == 0)
             FileProblem(svg->file, "the table has no row, but the level pictures " + list +
                                        " take the character of a random row");
     }
@@ -299,9 +305,9 @@ private:
     void CheckRemarks() {
         const Sheet* bill = Get("J结算语言配置表");
         if (!bill) return;
-        const int count = int(bill->rows.size());
+        const int count = int(bill->RowCount());
         std::set<int> ids;
-        for (size_t i = 0; i < bill->rows.size(); ++i) {
+        for (size_t i = 0; i < bill->RowCount(); ++i) {
             const int id = bill->Int(i, "id");
             ids.insert(id);
             if (id < 1 || id > count)
@@ -314,7 +320,7 @@ private:
     void CheckAnimations() {
         const Sheet* spine = Get("Spine配置");
         if (!spine) return;
-        for (size_t i = 0; i < spine->rows.size(); ++i) {
+        for (size_t i = 0; i < spine->RowCount(); ++i) {
             const int id = spine->Int(i, "id");
             const PictureInfo* picture = Picture(id);
             if (!picture) Problem(*spine, i, "id", "picture " + std::to_string(id) + " does not exist (" + PicturePath(id) + ")");
@@ -375,7 +381,7 @@ private:
         const Sheet* language = Get(kLanguageTable);
         if (!language) return;
         std::set<int> terms;
-        for (size_t i = 0; i < language->rows.size(); ++i) {
+        for (size_t i = 0; i < language->RowCount(); ++i) {
             terms.insert(language->Int(i, "id"));
             for (const char* column : {"english", "chinese"})
                 if (language->ColumnOf(column) && language->Text(i, column).empty())
@@ -384,7 +390,7 @@ private:
         auto need = [&](const char* table, const char* column) {
             const Sheet* sheet = Get(table);
             if (!sheet) return;
-            for (size_t i = 0; i < sheet->rows.size(); ++i) {
+            for (size_t i = 0; i < sheet->RowCount(); ++i) {
                 const int term = sheet->Int(i, column);
                 if (!terms.count(term))
                     Problem(*sheet, i, column, "term " + std::to_string(term) + " has no text in " + kLanguageTable);
@@ -408,5 +414,14 @@ private:
 LevelCheckReport LevelChecker::Run(const LevelCheckOptions& options) {
     LevelCheckReport report;
     Checker(options, report).Run();
+    return report;
+}
+
+LevelCheckReport LevelChecker::RunPictures(const std::vector<std::string>& paths) {
+    LevelCheckReport report;
+    for (const std::string& path : paths) {
+        PictureCheck::Check(path, path, report.problems);
+        ++report.pictures;
+    }
     return report;
 }

@@ -6,6 +6,7 @@
 // parses and has one group per region of its picture, and every localization term the tables
 // use has its texts. Each problem names the file, and for tables the row and column.
 #include <string>
+#include <vector>
 
 #include "tablegen/table_problem.h"
 
@@ -21,6 +22,8 @@ struct LevelCheckOptions {
 
 struct LevelCheckReport {
     TableProblems problems;
+    /// Worth a look but not a fault: pictures of the folder that no table uses.
+    TableProblems notes;
     int tables = 0;
     int rows = 0;
     int pictures = 0;
@@ -29,4 +32,7 @@ struct LevelCheckReport {
 class LevelChecker final {
 public:
     static LevelCheckReport Run(const LevelCheckOptions& options);
+    /// Checks single pictures on their own, outside the tables (an author's work in progress);
+    /// paths in messages are shown as given.
+    static LevelCheckReport RunPictures(const std::vector<std::string>& paths);
 };

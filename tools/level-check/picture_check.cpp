@@ -1,10 +1,13 @@
 #include "level-check/picture_check.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
 #include "drawing/shape_utils.h"
+#include "platform/vector/scene_limits.h"
 #include "platform/vector/svg_parser.h"
 
 namespace {
@@ -44,6 +47,13 @@ PictureInfo PictureCheck::Check(const std::string& path, const std::string& show
     PictureInfo info;
     auto report = [&](const std::string& message) { problems.push_back({shownPath, 0, 0, message}); };
 
+    std::error_code ec;
+    if (const auto bytes = std::filesystem::file_size(path, ec); !ec) {
+        if (std::string tooLarge = SceneLimits::CheckFileSize(size_t(bytes), shownPath); !tooLarge.empty()) {
+            report("the picture does not load: " + tooLarge);
+            return info;
+        }
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         report("the picture does not exist or cannot be read");
@@ -52,16 +62,11 @@ PictureInfo PictureCheck::Check(const std::string& path, const std::string& show
     std::ostringstream text;
     text << in.rdbuf();
 
-    // The import options of the game's picture reader.
-    SvgImportOptions options;
-    options.dpi = 0;
-    options.pixelsPerUnit = 1;
-    options.windowWidth = 0;
-    options.windowHeight = 0;
-    options.sourceName = shownPath;
+    // The game's picture reader: its import options and its limits.
     VectorScene scene;
     try {
-        scene = SvgParser::ImportSVG(text.str(), options);
+        scene = SvgParser::ImportSVG(text.str(), SceneLimits::LevelImportOptions(shownPath));
+        if (std::string outside = SceneLimits::CheckScene(scene, shownPath); !outside.empty()) throw SvgParseError(outside);
     } catch (const std::exception& e) {
         report(std::string("the picture does not load: ") + e.what());
         return info;
@@ -101,6 +106,9 @@ PictureInfo PictureCheck::Check(const std::string& path, const std::string& show
             report(Named("region", i, fills.size(), idOf(regionIds, i)) + " is not filled with a solid colour");
         if (!IsSingleSubpath(*fills[i]))
             report(Named("region", i, fills.size(), idOf(regionIds, i)) + " is not a single subpath");
+        else if (std::fabs(ShapeUtils::EnclosedArea(fills[i]->contours[0].segments)) < 1.0f)
+            report(Named("region", i, fills.size(), idOf(regionIds, i)) +
+                   " has no area: a line or an outline that encloses nothing cannot be coloured");
     }
     for (size_t i = 0; i < otherFills.size(); ++i)
         if (!std::dynamic_pointer_cast<SolidFill>(otherFills[i]->fill))

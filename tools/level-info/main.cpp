@@ -6,30 +6,44 @@
 // Exits with 1 when the picture cannot be read or a fill region has no solid colour (the game
 // would refuse to load it).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "drawing/shape_utils.h"
 #include "platform/core/string_format.h"
+#include "platform/vector/scene_limits.h"
 #include "platform/vector/svg_parser.h"
 #include "platform/vector/vector_geometry.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("usage: level-info IN.svg\n"
+                    "Reads a level picture the way the game does (within its picture limits) and prints the level's\n"
+                    "load line and the length of every stroke in tracing order; exit 1 when the game would refuse it.\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: level-info IN.svg\n");
         return 2;
     }
     const std::string path = argv[1];
+    std::error_code ec;
+    if (const auto bytes = std::filesystem::file_size(path, ec); !ec) {
+        if (std::string tooLarge = SceneLimits::CheckFileSize(size_t(bytes), path); !tooLarge.empty()) {
+            std::fprintf(stderr, "level-info: %s\n", tooLarge.c_str());
+            return 1;
+        }
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "level-info: cannot open %s\n", path.c_str());
         return 1;
     }
-    SvgImportOptions options;
-    options.sourceName = path;
     VectorScene scene;
     try {
-        scene = SvgParser::ImportSVG(in, options);
+        scene = SvgParser::ImportSVG(in, SceneLimits::LevelImportOptions(path));
+        if (std::string outside = SceneLimits::CheckScene(scene, path); !outside.empty()) throw SvgParseError(outside);
     } catch (const SvgParseError& e) {
         std::fprintf(stderr, "level-info: %s\n", e.what());
         return 1;

@@ -140,4 +140,11 @@ def main():
 
 
 if __name__ == "__main__":
+    import sys
+
+    if len(sys.argv) > 1:
+        # Nothing to choose: any argument gets the usage, and only --help is not an error.
+        print("usage: python3 tools/sounds/make_sounds.py\n\n" + __doc__.strip(),
+              file=sys.stdout if sys.argv[1] in ("-h", "--help") else sys.stderr)
+        sys.exit(0 if sys.argv[1] in ("-h", "--help") and len(sys.argv) == 2 else 2)
     main()

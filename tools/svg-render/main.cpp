@@ -26,10 +26,11 @@
 #include "platform/vector/svg_values.h"
 
 namespace {
+constexpr const char* kUsage =
+    "usage: svg-render IN.svg OUT.png [--width W] [--height H] [--background COLOR] [--strict] [--repeat N] "
+    "[--png-level 0-9]\n";
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: svg-render IN.svg OUT.png [--width W] [--height H] [--background COLOR] [--strict] "
-                 "[--repeat N] [--png-level 0-9]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -51,7 +52,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](long lo, long hi, int& dst) { return i + 1 < argc && ParseInt(argv[++i], lo, hi, dst); };
-        if (a == "--width") {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::fputs("Renders an SVG document with the game's importer and software rasterizer into a PNG, at its\n"
+                       "own size or at W x H (1..16384 pixels a side). A path is drawn up to its first error unless\n"
+                       "--strict refuses the document; --repeat N renders N times (timing), --png-level the zlib level.\n",
+                       stdout);
+            return 0;
+        } else if (a == "--width") {
             if (!value(1, 16384, width)) return Usage();
         } else if (a == "--height") {
             if (!value(1, 16384, height)) return Usage();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -33,18 +34,44 @@ struct CellContext {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+// A decimal number (sign, digits, point, exponent) that the parser still refused is one its
+// type cannot hold: say so, rather than that it is no number.
+bool LooksLikeNumber(std::string_view piece, bool integer) {
+    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
+    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
+    if (!piece.empty() && (piece.front() == '+' || piece.front() == '-')) piece.remove_prefix(1);
+    bool digit = false, point = false, exponent = false;
+    for (size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (!integer && c == '.' && !point && !exponent) {
+            point = true;
+        } else if (!integer && (c == 'e' || c == 'E') && digit && !exponent) {
+            exponent = true;
+            digit = false;
+            if (i + 1 < piece.size() && (piece[i + 1] == '+' || piece[i + 1] == '-')) ++i;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
 // Checks one scalar piece strictly; empty pieces are allowed (they read as 0 / false).
 void CheckScalar(Kind kind, std::string_view piece, CellContext& cx) {
     if (piece.empty()) return;
     switch (kind) {
         case Kind::Int: {
             int v;
-            if (!StringUtility::TryParseInt(piece, v)) cx.Fail(Quoted(piece) + " is not an integer");
+            if (!StringUtility::TryParseInt(piece, v))
+                cx.Fail(Quoted(piece) + (LooksLikeNumber(piece, true) ? " is out of range for an int" : " is not an integer"));
             break;
         }
         case Kind::Float: {
             float v;
-            if (!StringUtility::TryParseFloat(piece, v)) cx.Fail(Quoted(piece) + " is not a number");
+            if (!StringUtility::TryParseFloat(piece, v))
+                cx.Fail(Quoted(piece) + (LooksLikeNumber(piece, false) ? " is out of range for a float" : " is not a number"));
             break;
         }
         case Kind::Bool: {
@@ -213,10 +240,42 @@ Json CellJson(const TableType& type, const std::optional<std::string>& cell) {
 
 }  // namespace
 
+bool ExcelAssetCreater::CheckUniqueIds(const ExcelMediumData& data, TableProblems& problems) {
+    const std::vector<size_t> sourceRows = data.DataRows();
+    if (sourceRows.empty() || data.IsAnnotationColumn(0)) return true;
+    const std::string& key = (*data.propertyNameArray)[0];
+    const TableType type =
+        TableType::Parse(data.propertyTypeArray && !data.propertyTypeArray->empty() ? (*data.propertyTypeArray)[0] : "");
+    const std::string file = data.path.value_or(data.excelName.value_or("table"));
+    // Ids compare as the game reads them: 7 and 07 are one id.
+    std::unordered_map<std::string, int> firstRow;
+    bool ok = true;
+    for (size_t source : sourceRows) {
+        const auto& cells = data.allRowItemList[source];
+        const std::optional<std::string> cell = cells.empty() ? std::nullopt : std::optional<std::string>(cells[0]);
+        const int row = data.RowNumber(source);
+        TableProblems ignored;  // a malformed id is reported by the cell checks
+        CellContext cx{&file, row, 1, &key, &ignored};
+        if (cell) CheckCell(type, *cell, cx);
+        if (!cx.ok) continue;
+        const std::string id = CellJson(type, cell).dump();
+        auto [first, fresh] = firstRow.emplace(id, row);
+        if (!fresh) {
+            problems.push_back({file, row, 1,
+                                "column " + key + " (A): " + key + " " + cell.value_or("") + " is already the " + key +
+                                    " of row " + std::to_string(first->second) +
+                                    "; the game refuses to load a table with a repeated " + key});
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 std::optional<std::string> ExcelAssetCreater::CreateAssetText(const ExcelMediumData& data, TableProblems& problems) {
-    std::vector<size_t> sourceRows;
-    auto rows = data.GetAllRowItemDicList(&sourceRows);
-    if (!rows || rows->empty()) return std::nullopt;
+    // Rows are checked, parsed and written one at a time: the memory used is the sheet plus its
+    // asset text, whatever the number of rows.
+    const std::vector<size_t> sourceRows = data.DataRows();
+    if (sourceRows.empty()) return std::nullopt;
 
     const auto& names = *data.propertyNameArray;
     struct Column {
@@ -236,10 +295,8 @@ std::optional<std::string> ExcelAssetCreater::CreateAssetText(const ExcelMediumD
 
     const std::string file = data.path.value_or(data.excelName.value_or("table"));
     bool ok = true;
-    Json items = Json::array();
-    for (size_t i = 0; i < rows->size(); ++i) {
-        const auto& row = (*rows)[i];
-        const size_t source = sourceRows[i];
+    std::string items;
+    for (size_t source : sourceRows) {
         const auto& cells = data.allRowItemList[source];
         // Cells to the right of the last column are data without a home; most likely a shifted
         // row.
@@ -252,13 +309,15 @@ std::optional<std::string> ExcelAssetCreater::CreateAssetText(const ExcelMediumD
         }
         Json values = Json::array();
         for (const Column& col : columns) {
-            const auto& cell = row.at(col.name);
+            const std::optional<std::string> cell =
+                col.index < cells.size() ? std::optional<std::string>(cells[col.index]) : std::nullopt;
             CellContext cx{&file, data.RowNumber(source), int(col.index) + 1, &col.name, &problems};
             if (cell) CheckCell(col.type, *cell, cx);
             ok = ok && cx.ok;
             values.push_back(cx.ok ? CellJson(col.type, cell) : Json(nullptr));
         }
-        items.push_back(std::move(values));
+        // One row per line keeps the asset readable and its diffs small.
+        if (ok) items += (items.empty() ? "\n    " : ",\n    ") + values.dump();
     }
     if (!ok) return std::nullopt;
 
@@ -266,24 +325,12 @@ std::optional<std::string> ExcelAssetCreater::CreateAssetText(const ExcelMediumD
     asset["format"] = ExcelAssetReader::kFormat;
     asset["excelName"] = data.excelName.value_or("");
     asset["className"] = data.className.value_or("");
-    asset["columns"] = std::move(header);
-    asset["items"] = std::move(items);
-    // One row per line keeps the asset readable and its diffs small.
     std::string text = "{\n";
-    bool first = true;
-    for (auto& [key, value] : asset.items()) {
-        if (!first) text += ",\n";
-        first = false;
-        text += "  " + Json(key).dump() + ": ";
-        if (key == "items" || key == "columns") {
-            text += "[";
-            for (size_t i = 0; i < value.size(); ++i) text += (i ? ",\n    " : "\n    ") + value[i].dump();
-            text += value.empty() ? "]" : "\n  ]";
-        } else {
-            text += value.dump();
-        }
-    }
-    text += "\n}\n";
+    for (auto& [key, value] : asset.items()) text += "  " + Json(key).dump() + ": " + value.dump() + ",\n";
+    text += "  \"columns\": [";
+    for (size_t i = 0; i < header.size(); ++i) text += (i ? ",\n    " : "\n    ") + header[i].dump();
+    text += header.empty() ? "]" : "\n  ]";
+    text += ",\n  \"items\": [" + items + (items.empty() ? "]" : "\n  ]") + "\n}\n";
     return text;
 }
 

@@ -14,6 +14,10 @@ class ExcelAssetCreater final {
 public:
     /// The asset text; nothing when there are no data rows or when a cell is malformed (the
     /// problems are added to `problems`).
+    /// Column 0 is the row id, which the game's index takes once: every row whose id repeats
+    /// an earlier row's (compared as parsed) is a problem. True when there is none.
+    static bool CheckUniqueIds(const ExcelMediumData& data, TableProblems& problems);
+
     static std::optional<std::string> CreateAssetText(const ExcelMediumData& data, TableProblems& problems);
 
     /// Writes `excelAssetPath`/`excelName`.asset, replacing any older asset; false when there

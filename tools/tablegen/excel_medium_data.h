@@ -43,6 +43,11 @@ struct ExcelMediumData {
     /// allRowItemList of each returned row.
     std::optional<std::vector<RowItemDic>> GetAllRowItemDicList(std::vector<size_t>* sourceRows = nullptr) const;
 
+    /// Indexes into allRowItemList of the data rows (without comment and empty rows), in order:
+    /// the rows GetAllRowItemDicList returns, without making a map per row. Empty when there
+    /// are no field names.
+    std::vector<size_t> DataRows() const;
+
     bool IsAnnotationColumn(size_t column) const;
     bool IsAnnotationRow(size_t row) const;
     /// Spreadsheet row of allRowItemList[index], or 0 when unknown.

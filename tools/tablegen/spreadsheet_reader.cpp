@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -131,12 +132,15 @@ ExcelMediumData SpreadsheetReader::ReadText(std::string_view text, const std::st
     for (size_t c = 0; c < names.size(); ++c)
         if (names[c].empty() || names[c][0] == '#') data.annotationColList.push_back(int(c));
 
+    // The cells move into the table: a sheet is held once, whatever its size.
+    data.allRowItemList.reserve(records.size() - 4);
+    data.rowNumbers.reserve(records.size() - 4);
     for (size_t r = 4; r < records.size(); ++r) {
-        const Record& rec = records[r];
+        Record& rec = records[r];
         const size_t index = data.allRowItemList.size();
         if (!rec.cells.empty() && !rec.cells[0].empty() && rec.cells[0][0] == '#')
             data.annotationRowList.push_back(int(index));
-        data.allRowItemList.push_back(rec.cells);
+        data.allRowItemList.push_back(std::move(rec.cells));
         data.rowNumbers.push_back(rec.row);
     }
     return data;
@@ -153,8 +157,11 @@ ExcelMediumData SpreadsheetReader::ReadFile(const std::string& path, TableProble
         data.path = shown;
         return data;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read straight into one string of the file's size (no second copy through a stream).
+    std::string text;
+    std::error_code ec;
+    if (const auto bytes = std::filesystem::file_size(path, ec); !ec) text.reserve(size_t(bytes));
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::string stem = std::filesystem::path(path).stem().string();
-    return ReadText(text.str(), stem, shown, problems);
+    return ReadText(text, stem, shown, problems);
 }

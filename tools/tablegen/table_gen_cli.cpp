@@ -85,6 +85,13 @@ bool WriteFileIfChanged(const std::string& path, const std::string& text) {
 }
 
 int RunTableGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage
+            << "Turns one table spreadsheet (UTF-8 tab-separated text, see assets/tables/README.md) into its\n"
+               "C++ header and checked data asset, or embeds data assets into one source file. Problems are\n"
+               "listed as FILE:ROW:COLUMN: error: ... and nothing is written (exit 1).\n";
+        return 0;
+    }
     if (!args.empty() && args[0] == "--embed") {
         if (args.size() < 2) {
             err << kUsage;
@@ -128,6 +135,7 @@ int RunTableGen(const std::vector<std::string>& args, std::ostream& out, std::os
     std::optional<std::string> asset;
     if (problems.empty()) {
         asset = ExcelAssetCreater::CreateAssetText(data, problems);
+        ExcelAssetCreater::CheckUniqueIds(data, problems);
         if (!asset && problems.empty())
             problems.push_back({data.path.value_or(sheet), 0, 0,
                                 "the table has no data rows, so no data asset can be made for the game to load"});

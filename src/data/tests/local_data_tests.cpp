@@ -135,15 +135,25 @@ TEST_F(LocalDataManagerTest, PathsGetTheExtensionUnlessTheyHaveOne) {
 }
 
 TEST_F(LocalDataManagerTest, DamagedSettingsFileReadsDefaultsAndIsKeptAside) {
-    std::ofstream(folder / "SETTING_DATA_KEY.json") << "{\"soundBg\": {\"type\": \"bool\", \"value\": fal";
-    LogCapture log;
-    EXPECT_TRUE(store().ReadData<bool>("soundBg", "SETTING_DATA_KEY", true));
-    EXPECT_TRUE(store().ReadData<bool>("soundEffect", "SETTING_DATA_KEY", true));
-    EXPECT_EQ(log.Count("is damaged"), 1);
-    EXPECT_TRUE(fs::exists(folder / "SETTING_DATA_KEY.json.corrupt"));
-    store().SaveDataToFile<bool>("soundEffect", false, "SETTING_DATA_KEY");
-    EXPECT_FALSE(store().ReadData<bool>("soundEffect", "SETTING_DATA_KEY", true));
-    EXPECT_TRUE(fs::exists(folder / "SETTING_DATA_KEY.json.corrupt"));
+    // Cut short, a number no double holds, nested past any stack, a switch holding a number.
+    const std::string deep = "{\"soundBg\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& damaged : {std::string("{\"soundBg\": {\"type\": \"bool\", \"value\": fal"),
+                                       std::string("{\"x\": 1e999}"), deep,
+                                       std::string("{\"soundBg\": {\"type\": \"bool\", \"value\": 1}}")}) {
+        SCOPED_TRACE(damaged.substr(0, 40));
+        fs::remove(folder / "SETTING_DATA_KEY.json.corrupt");
+        LocalDataManager::SetInstance(nullptr);
+        std::ofstream(folder / "SETTING_DATA_KEY.json") << damaged;
+        LogCapture log;
+        EXPECT_TRUE(store().ReadData<bool>("soundBg", "SETTING_DATA_KEY", true));
+        EXPECT_TRUE(store().ReadData<bool>("soundEffect", "SETTING_DATA_KEY", true));
+        EXPECT_EQ(log.Count("is damaged"), 1);
+        EXPECT_TRUE(fs::exists(folder / "SETTING_DATA_KEY.json.corrupt"));
+        store().SaveDataToFile<bool>("soundEffect", false, "SETTING_DATA_KEY");
+        EXPECT_FALSE(store().ReadData<bool>("soundEffect", "SETTING_DATA_KEY", true));
+        EXPECT_TRUE(fs::exists(folder / "SETTING_DATA_KEY.json.corrupt"));
+        fs::remove(folder / "SETTING_DATA_KEY.json");
+    }
 }
 
 TEST_F(LocalDataManagerTest, RecordsKeysAndTheGlobalDataFile) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "drawing/file_io.h"
 #include "platform/core/log.h"
 #include "platform/engine/paths.h"
 #include "platform/render/sprite.h"
+#include "platform/vector/scene_limits.h"
 #include "platform/vector/svg_parser.h"
 
 namespace {
@@ -54,6 +57,48 @@ TEST_F(FileIOTest, FailuresNameTheFileAndPlace) {
         auto task = FileIO::GetVectorSceneInfoFromStreamingAssets(c.name);
         ASSERT_TRUE(task.IsFaulted()) << c.name;
         EXPECT_NE(FailureOf(task).find(c.fragment), std::string::npos) << c.name << ": " << FailureOf(task);
+    }
+}
+
+TEST_F(FileIOTest, PicturesBeyondTheLimitsAreRefusedWithOneLineNamingTheLimit) {
+    // Pictures of any size end at once; each is written here, beside the build.
+    const std::string dir = std::string(GAME_BINARY_DIR) + "/test-user-data/file-io-limits";
+    std::filesystem::create_directories(dir);
+    auto svg = [](const std::string& size, const std::string& body) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + ">" + body + "</svg>";
+    };
+    std::string manyShapes, longPath = "M0 0";
+    for (size_t i = 0; i <= SceneLimits::kMaxShapes; ++i) manyShapes += "<path d=\"M0 0h1v1z\"/>";
+    for (size_t i = 0; i <= SceneLimits::kMaxSegmentsPerShape; ++i) longPath += i % 2 ? "h1" : "v1";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* fragment;
+    } cases[] = {
+        {"huge-circle", svg("width=\"800\" height=\"600\"", "<circle r=\"1e30\"/>"), "the drawing spans 2e+30"},
+        {"huge-size", svg("width=\"1e9\" height=\"1e9\"", "<rect width=\"5\" height=\"5\"/>"),
+         "the picture's size 1e+09 × 1e+09 is out of range: the limit is 4096 a side"},
+        {"infinite-coordinates", svg("width=\"800\" height=\"600\"", "<path transform=\"scale(1e38)\" d=\"M0 0L100 100\"/>"),
+         "a point of the drawing is out of range"},
+        {"number beyond a float", svg("width=\"800\" height=\"600\"", "<path d=\"M0 0L1e39 1\"/>"),
+         "a number is out of range"},
+        {"many-shapes", svg("width=\"800\" height=\"600\"", manyShapes), "more than 10000 shapes, the limit"},
+        {"long-path", svg("width=\"800\" height=\"600\"", "<path d=\"" + longPath + "\"/>"),
+         "path segments, more than the limit of 20000 per shape"},
+        {"large-file", svg("width=\"800\" height=\"600\"", "<!--" + std::string(SceneLimits::kMaxFileBytes, ' ') + "-->"),
+         "more than the limit of 8388608 bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name + ".svg";
+        std::ofstream(path, std::ios::binary) << c.text;
+        FileIO::SetPictureOverride("0", path);
+        auto task = FileIO::GetVectorSceneInfoFromStreamingAssets("0");
+        FileIO::SetPictureOverride("0", "");
+        ASSERT_TRUE(task.IsFaulted()) << c.name;
+        const std::string why = FailureOf(task);
+        EXPECT_NE(why.find(c.fragment), std::string::npos) << c.name << ": " << why;
+        EXPECT_EQ(why.rfind(path, 0), 0u) << "names the file the user gave: " << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
     }
 }
 

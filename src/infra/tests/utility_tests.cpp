@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "infra/md5_utils.h"
+#include "platform/core/md5.h"
 #include "infra/utility_tool.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -23,6 +24,22 @@ TEST(MD5Utils, DigestsOfKnownTexts) {
         {"涂色", "4ebb446380c288bd58375cce0af96f8b"},  // UTF-8 bytes e6 b6 82 e8 89 b2
     };
     for (auto c : cases) EXPECT_EQ(MD5Utils::GetMD5Hash(c.in), c.hex) << c.in;
+}
+
+// The browser build's own digest gives OpenSSL's answer for every length around the padding
+// boundaries (55/56/64 bytes and their multiples) and for bytes of every value.
+TEST(MD5Utils, OwnDigestMatchesOpenSsl) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (int length = 0; length <= 300; ++length) {
+        std::string hex;
+        for (unsigned char b : Md5Digest(text)) {
+            hex += kHex[b >> 4];
+            hex += kHex[b & 15];
+        }
+        ASSERT_EQ(hex, MD5Utils::GetMD5Hash(text)) << "length " << length;
+        text += static_cast<char>((length * 37 + 11) & 0xff);
+    }
 }
 
 TEST(UtilityTool, IndexOfAndContain) {

@@ -72,6 +72,7 @@ private:
     bool live_ = false;
     bool destroying_ = false;
     int liveIndex_ = -1;
+    int pendingIndex_ = -1;  // slot in the engine's list of components waiting for Start
 };
 
 /// "Toast" for `class Toast`, "ns::Outer::Inner" for nested names.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
@@ -57,7 +58,19 @@ void Engine::RunHooks(EnginePhase phase) {
 void Engine::ComponentBecameLive(Component* c) {
     c->liveIndex_ = int(live_.size());
     live_.push_back(c);
-    if (!c->started_) pendingStart_.push_back(c);
+    if (!c->started_ && c->pendingIndex_ < 0) {
+        c->pendingIndex_ = int(pendingStart_.size());
+        pendingStart_.push_back(c);
+    }
+}
+
+// Every list an object or component sits in is left in constant time: a slot is emptied by
+// its index, never searched for, so tearing down a million objects costs a million steps.
+void Engine::LeavePendingStart(Component* c) {
+    if (c->pendingIndex_ >= 0 && size_t(c->pendingIndex_) < pendingStart_.size() &&
+        pendingStart_[size_t(c->pendingIndex_)] == c)
+        pendingStart_[size_t(c->pendingIndex_)] = nullptr;
+    c->pendingIndex_ = -1;
 }
 
 void Engine::ComponentLeftLive(Component* c) {
@@ -67,7 +80,7 @@ void Engine::ComponentLeftLive(Component* c) {
     }
     c->liveIndex_ = -1;
     c->live_ = false;
-    if (!c->started_) std::erase(pendingStart_, c);
+    LeavePendingStart(c);
     if (!iterating_ && holes_ > 64 && holes_ * 4 > live_.size()) Compact();
 }
 
@@ -102,7 +115,9 @@ void Engine::RunStarts() {
     // Starting may make more components live; they start in the same pass.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c || c->started_ || !c->live_) continue;
+        if (!c) continue;
+        c->pendingIndex_ = -1;
+        if (c->started_ || !c->live_) continue;
         c->started_ = true;
         Guarded(c, [&] { c->Start(); });
     }
@@ -170,7 +185,7 @@ void Engine::FlushDestroyed() {
                 Guarded(c, [&] { c->OnDisable(); });
             }
             if (c->awoken_) Guarded(c, [&] { c->OnDestroy(); });
-            std::erase(pendingStart_, c);
+            LeavePendingStart(c);
             auto& list = g->components_;
             std::erase_if(list, [&](auto& p) { return p.get() == c; });
         }
@@ -197,14 +212,24 @@ void Engine::FlushDestroyed() {
                 for (size_t i = 1; i < g->components_.size(); ++i) {
                     Component* c = g->components_[i].get();
                     if (c->awoken_) Guarded(c, [&] { c->OnDestroy(); });
-                    std::erase(pendingStart_, c);
+                    LeavePendingStart(c);
                 }
-            auto& slots = top->transform_->Slots();
-            auto it = std::find_if(slots.begin(), slots.end(), [&](auto& p) { return p.get() == top; });
-            if (it != slots.end()) {
-                std::unique_ptr<GameObject> owned = std::move(*it);
-                slots.erase(it);
-            }
+        }
+        // Each list that holds destroyed tops (a parent's children, a scene's roots) is swept
+        // once, whatever the number of tops in it.
+        std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+        for (GameObject* top : tops) lists.push_back(&top->transform_->Slots());
+        std::sort(lists.begin(), lists.end());
+        lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+        const std::unordered_set<GameObject*> doomedTops(tops.begin(), tops.end());
+        for (auto* slots : lists) {
+            // Moved out first and freed after the sweep: their destructors may touch the list.
+            std::vector<std::unique_ptr<GameObject>> doomed;
+            std::erase_if(*slots, [&](std::unique_ptr<GameObject>& p) {
+                if (!doomedTops.count(p.get())) return false;
+                doomed.push_back(std::move(p));
+                return true;
+            });
         }
     }
     if (!iterating_ && holes_) Compact();
@@ -215,6 +240,8 @@ void Engine::Reset() {
     FlushDestroyed();
     live_.clear();
     holes_ = 0;
+    for (Component* c : pendingStart_)
+        if (c) c->pendingIndex_ = -1;
     pendingStart_.clear();
     destroyObjects_.clear();
     destroyComponents_.clear();

@@ -65,6 +65,7 @@ private:
     template <class F>
     void ForEachLive(F&& f);
     void Compact();
+    void LeavePendingStart(Component* c);
 
     struct Hook {
         int handle;

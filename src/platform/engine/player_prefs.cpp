@@ -201,6 +201,8 @@ private:
         std::string mode;
         rc = QueryText("PRAGMA journal_mode=WAL", mode);
         if (rc == SQLITE_OK) {
+            // A file system without shared memory (a browser's storage) refuses WAL.
+            if (mode != "wal") Debug::Log("PlayerPrefs: no write-ahead log here; using the \"" + mode + "\" journal");
             rc = Exec(mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
         }
         if (rc == SQLITE_OK) rc = Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
@@ -227,7 +229,7 @@ private:
     int LoadAll(std::unordered_map<std::string, PrefValue>& out) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr);
-        int skipped = 0;
+        int skipped = 0, outOfRange = 0;
         while (rc == SQLITE_OK || rc == SQLITE_ROW) {
             rc = sqlite3_step(st);
             if (rc != SQLITE_ROW) break;
@@ -238,17 +240,25 @@ private:
                 case SQLITE_INTEGER: {
                     sqlite3_int64 n = sqlite3_column_int64(st, 1);
                     if (n < INT_MIN || n > INT_MAX) {
-                        ++skipped;
+                        ++outOfRange;
                         continue;
                     }
                     v.kind = PrefValue::Kind::Int;
                     v.i = int(n);
                     break;
                 }
-                case SQLITE_FLOAT:
+                case SQLITE_FLOAT: {
+                    // A double beyond the float range has no float: the row is left out, like
+                    // an integer beyond the int range.
+                    const double d = sqlite3_column_double(st, 1);
+                    if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) {
+                        ++outOfRange;
+                        continue;
+                    }
                     v.kind = PrefValue::Kind::Float;
-                    v.f = float(sqlite3_column_double(st, 1));
+                    v.f = float(d);
                     break;
+                }
                 case SQLITE_NULL:
                     v.kind = PrefValue::Kind::Float;
                     v.f = std::numeric_limits<float>::quiet_NaN();
@@ -269,6 +279,10 @@ private:
         if (skipped)
             Debug::LogWarning(FormatIndexed("PlayerPrefs: {0} value(s) in {1} are of no known type and were ignored",
                                             skipped, path_));
+        if (outOfRange)
+            Debug::LogWarning(FormatIndexed(
+                "PlayerPrefs: {0} value(s) in {1} are out of range for an int or a float and were ignored", outOfRange,
+                path_));
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 

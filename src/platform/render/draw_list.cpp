@@ -16,14 +16,14 @@ struct Digest {
         const auto* p = static_cast<const unsigned char*>(data);
         uint64_t acc = 0x100000001B3ull;
         size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
+        for (; p && i + 8 <= n; i += 8) {
             uint64_t w;
             std::memcpy(&w, p + i, 8);
             acc = (acc ^ w) * 0x9FB21C651E98DF25ull;
             acc ^= acc >> 29;
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, p + i, n - i);
+        if (n > i) std::memcpy(&tail, p + i, n - i);  // an empty array may have no data pointer
         Word(acc ^ tail ^ n);
     }
     void Float(float f) {

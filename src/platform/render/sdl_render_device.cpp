@@ -211,10 +211,15 @@ SDL_Texture* SdlRenderDevice::Scratch(SDL_Texture*& slot, int blendMode) {
 }
 
 // Switching targets resets SDL's clip rectangle; callers set theirs again after this.
-void SdlRenderDevice::UseTarget(SDL_Texture* target) {
-    SDL_SetRenderTarget(renderer_, target);
+bool SdlRenderDevice::UseTarget(SDL_Texture* target) {
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        if (!warnedTarget_) Debug::LogError(std::string("Render: a render target cannot be used: ") + SDL_GetError());
+        warnedTarget_ = true;
+        return false;
+    }
     currentTarget_ = target;
     SetClip(std::nullopt, 0);
+    return true;
 }
 
 void SdlRenderDevice::SetClip(const std::optional<PixelRect>& clip, int screenHeight) {
@@ -311,9 +316,13 @@ void SdlRenderDevice::DrawIsolated(const Mesh& m, uint32_t first, uint32_t count
     if (box.w <= 0 || box.h <= 0) return;
     SDL_Texture* back = currentTarget_;
     SDL_Texture* scratch = Scratch(isolateTarget_, SDL_BLENDMODE_BLEND);
-    if (!scratch) return;
-
-    UseTarget(scratch);
+    if (!scratch || !UseTarget(scratch)) {
+        // No scratch target: the layer is drawn straight on (its overlaps blend twice), rather
+        // than not at all.
+        SDL_RenderGeometryRaw(renderer_, nullptr, xy_.data(), int(sizeof(float) * 2), reinterpret_cast<const SDL_Color*>(colors),
+                              int(sizeof(Color32)), nullptr, 0, int(m.vertices.size()), m.indices.data() + first, int(count), 4);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderFillRect(renderer_, &box);

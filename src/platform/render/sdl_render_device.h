@@ -94,7 +94,8 @@ private:
     /// driver cannot make it.
     bool EnsureWindowTarget();
     SDL_Texture* Scratch(SDL_Texture*& slot, int blendMode);
-    void UseTarget(SDL_Texture* target);
+    /// False (logged once) when the renderer refuses the target; the target stays as it was.
+    bool UseTarget(SDL_Texture* target);
     void DrawItemNow(const DrawItem& item, int screenHeight);
     /// Draws one untextured layer (vertex positions already in `xy_`) blended once at `alpha`.
     void DrawIsolated(const Mesh& mesh, uint32_t firstIndex, uint32_t indexCount, const Color32* colors, float alpha,
@@ -119,6 +120,7 @@ private:
     SDL_Texture* windowTarget_ = nullptr;    // the frame averaged down to window pixels
     bool windowTargetFailed_ = false;
     SDL_Texture* currentTarget_ = nullptr;
+    bool warnedTarget_ = false;
     int targetWidth_ = 0, targetHeight_ = 0;  // window pixels (not supersampled)
     int supersample_ = 2;
     bool masksSupported_ = true;

@@ -1,6 +1,7 @@
 #include "platform/save/save_file_store.h"
 
 #include <cerrno>
+#include <stdexcept>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -118,7 +119,73 @@ bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::st
     return true;
 }
 
+struct TooDeep final : std::runtime_error {
+    TooDeep() : std::runtime_error("it nests deeper than " + std::to_string(SaveFileStore::kMaxDepth) + " levels") {}
+};
+
+// What the recorded type name asks of a value: "" when it matches, else why not. Type names
+// that are not plain ones (the game's own records) are left to their readers.
+std::string ValueMatches(std::string_view type, const SaveFileStore::Json& value) {
+    using save_detail::ValueProblem;
+    const char* p = nullptr;
+    if (type == "bool") p = ValueProblem<bool>(value);
+    else if (type == "int") p = ValueProblem<int>(value);
+    else if (type == "long") p = ValueProblem<long long>(value);
+    else if (type == "uint") p = ValueProblem<unsigned>(value);
+    else if (type == "float") p = ValueProblem<float>(value);
+    else if (type == "double") p = ValueProblem<double>(value);
+    else if (type == "string") p = ValueProblem<std::string>(value);
+    else if (type.size() > 6 && type.substr(0, 5) == "list<" && type.back() == '>') {
+        if (!value.is_array()) return "is not a list";
+        for (const auto& item : value)
+            if (std::string q = ValueMatches(type.substr(5, type.size() - 6), item); !q.empty()) return q;
+    } else if (type.size() > 12 && type.substr(0, 11) == "map<string," && type.back() == '>') {
+        if (!value.is_object()) return "is not a map";
+        for (const auto& item : value)
+            if (std::string q = ValueMatches(type.substr(11, type.size() - 12), item); !q.empty()) return q;
+    }
+    return p ? p : "";
+}
+
 }  // namespace
+
+std::string ParseSaveText(std::string_view text, SaveFileStore::Json& object) {
+    using Json = SaveFileStore::Json;
+    try {
+        Json::parser_callback_t guard = [](int depth, Json::parse_event_t event, Json&) {
+            if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+                depth >= SaveFileStore::kMaxDepth)
+                throw TooDeep();
+            return true;
+        };
+        object = Json::parse(text.begin(), text.end(), guard);
+    } catch (const TooDeep& e) {
+        object = Json::object();
+        return e.what();
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers no double can hold (1e999) alike.
+        object = Json::object();
+        return e.what();
+    }
+    if (!object.is_object()) {
+        object = Json::object();
+        return "it is not a JSON object";
+    }
+    for (const auto& [key, entry] : object.items()) {
+        const auto type = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || type == entry.end() || !type->is_string() || !entry.contains("value")) {
+            const std::string message = "entry \"" + key + "\" has no type and value";
+            object = Json::object();
+            return message;
+        }
+        if (std::string why = ValueMatches(type->get<std::string>(), entry["value"]); !why.empty()) {
+            const std::string message = "entry \"" + key + "\" of type " + type->get<std::string>() + " " + why;
+            object = Json::object();
+            return message;
+        }
+    }
+    return {};
+}
 
 std::string SaveSettings::FullPath() const {
     fs::path folder = directory.empty() ? fs::path(Paths::UserDataFolder()) : fs::path(directory);
@@ -148,23 +215,22 @@ SaveFileStore::Json SaveFileStore::ReadObject(const SaveSettings& settings) {
 
     std::error_code ec;
     if (!fs::exists(full, ec)) return Json::object();
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        std::string message = "Save file " + full + " cannot be read";
-        ReportError(message);
-        throw SaveFileError(message);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    in.close();
-
     std::string problem;
     Json object;
-    try {
-        object = Json::parse(text.str());
-        if (!object.is_object()) problem = "it is not a JSON object";
-    } catch (const nlohmann::json::parse_error& e) {
-        problem = e.what();
+    const auto bytes = fs::file_size(full, ec);
+    if (!ec && bytes > SaveFileStore::kMaxFileBytes) {
+        problem = "it is larger than " + std::to_string(SaveFileStore::kMaxFileBytes) + " bytes";
+    } else {
+        std::ifstream in(full, std::ios::binary);
+        if (!in) {
+            std::string message = "Save file " + full + " cannot be read";
+            ReportError(message);
+            throw SaveFileError(message);
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        in.close();
+        problem = ParseSaveText(text.str(), object);
     }
     if (problem.empty()) return object;
 

@@ -15,11 +15,20 @@
 //
 // Every write replaces the file through a temporary file in the same folder that is flushed
 // to disk and renamed over the old one, so a crash during a write leaves the old file whole.
-// A file that does not parse is reported once, renamed aside to "<name>.corrupt" (or
-// "<name>.corrupt2", ...) and then reads as absent: a later write starts a fresh file and never
-// overwrites the damaged one.
+// A file that cannot be read as it was written is reported once, renamed aside to
+// "<name>.corrupt" (or "<name>.corrupt2", ...) and then reads as absent: a later write starts a
+// fresh file and never overwrites the damaged one. That is a file that does not parse, holds a
+// number JSON cannot carry (1e999), nests deeper than kMaxDepth, is larger than kMaxFileBytes,
+// or has an entry whose value does not match its recorded type (an "int" holding a text, or a
+// number outside the int range).
+//
+// Reading an entry as a type that cannot hold its value (a "long" of 2^40 read as int, 1e300
+// read as float) is a type error like reading a bool as int: never a silent conversion.
 //
 // Main thread only.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -42,9 +51,20 @@ public:
 template <class T>
 std::string SaveTypeName();
 
+namespace save_detail {
+template <class T>
+const char* ValueProblem(const nlohmann::ordered_json& value);
+}  // namespace save_detail
+
 class SaveFileStore final {
 public:
     using Json = nlohmann::ordered_json;
+
+    /// A save file holds a few settings: anything larger is not one of ours.
+    static constexpr size_t kMaxFileBytes = 8u << 20;
+    /// Deepest nesting of arrays and objects accepted in a file (the values the game saves nest
+    /// a few levels; a file nested 100,000 deep would exhaust the stack when copied).
+    static constexpr int kMaxDepth = 64;
 
     /// Writes one entry; false (and a logged error) when the file could not be written.
     template <class T>
@@ -126,6 +146,8 @@ private:
         if (type == entry.end() || !type->is_string() || value == entry.end())
             ThrowTypeError(key, "(no type)", wanted, settings);
         if (type->get<std::string>() != wanted) ThrowTypeError(key, type->get<std::string>(), wanted, settings);
+        if (const char* problem = save_detail::ValueProblem<T>(*value))
+            ThrowTypeError(key, std::string("a value that ") + problem, wanted, settings);
         try {
             return value->get<T>();
         } catch (const nlohmann::json::exception& e) {
@@ -133,6 +155,11 @@ private:
         }
     }
 };
+
+/// Reads the text of a save file into `object`: "" when it is a file the store could have
+/// written, else why not (and `object` is empty). Never throws. The save-file loader's whole
+/// judgement of a file's content, also used by its fuzz target.
+std::string ParseSaveText(std::string_view text, SaveFileStore::Json& object);
 
 /// A save file held in memory: read once, changed in memory, written by `Sync`.
 class SaveFile final {
@@ -155,6 +182,7 @@ public:
         const auto& entry = *it;
         if (!entry.contains("type") || entry["type"] != SaveTypeName<T>() || !entry.contains("value"))
             return defaultValue;
+        if (save_detail::ValueProblem<T>(entry["value"])) return defaultValue;
         try {
             return entry["value"].template get<T>();
         } catch (const nlohmann::json::exception&) {
@@ -200,3 +228,47 @@ std::string SaveTypeName() {
     else if constexpr (save_detail::IsStringMap<T>::value) return "map<string," + SaveTypeName<typename T::mapped_type>() + ">";
     else return save_detail::DemangledName(typeid(T));
 }
+
+namespace save_detail {
+/// Why `value` cannot be read as T without changing it (nullptr when it can): checked before
+/// any conversion, so a number is never converted into a type that cannot hold it. Record types
+/// of the game are left to their own from_json.
+template <class T>
+const char* ValueProblem(const nlohmann::ordered_json& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return value.is_boolean() ? nullptr : "is not a bool";
+    } else if constexpr (std::is_integral_v<T>) {
+        if (value.is_number_unsigned())
+            return value.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max()) ? nullptr : "is out of range";
+        if (value.is_number_integer()) {
+            const int64_t v = value.get<int64_t>();
+            if constexpr (std::is_signed_v<T>)
+                return v >= int64_t(std::numeric_limits<T>::min()) && v <= int64_t(std::numeric_limits<T>::max())
+                           ? nullptr
+                           : "is out of range";
+            else
+                return v >= 0 && uint64_t(v) <= uint64_t(std::numeric_limits<T>::max()) ? nullptr : "is out of range";
+        }
+        return "is not an integer";
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) return "is not a number";
+        if (!value.is_number_float()) return nullptr;  // every integer JSON holds fits a float or double
+        const double v = value.get<double>();
+        return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<T>::max()) ? nullptr : "is out of range";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return value.is_string() ? nullptr : "is not a text";
+    } else if constexpr (IsVector<T>::value) {
+        if (!value.is_array()) return "is not a list";
+        for (const auto& item : value)
+            if (const char* p = ValueProblem<typename T::value_type>(item)) return p;
+        return nullptr;
+    } else if constexpr (IsStringMap<T>::value) {
+        if (!value.is_object()) return "is not a map";
+        for (const auto& item : value)
+            if (const char* p = ValueProblem<typename T::mapped_type>(item)) return p;
+        return nullptr;
+    } else {
+        return nullptr;
+    }
+}
+}  // namespace save_detail

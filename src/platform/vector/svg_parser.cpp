@@ -174,7 +174,8 @@ private:
         return Affine2D{scale, 0, tx, 0, scale, ty};
     }
 
-    static bool ParseViewBox(std::string_view text, Rect& out) {
+    // Four numbers, whatever their signs.
+    static bool ParseViewBoxNumbers(std::string_view text, Rect& out) {
         SvgScanner s(text);
         float v[4];
         s.SkipWsp();
@@ -182,8 +183,14 @@ private:
             if (!s.Number(x)) return false;
             s.SkipCommaWsp();
         }
-        if (!s.AtEnd() || v[2] <= 0 || v[3] <= 0) return false;
+        if (!s.AtEnd()) return false;
         out = Rect(v[0], v[1], v[2], v[3]);
+        return true;
+    }
+    static bool ParseViewBox(std::string_view text, Rect& out) {
+        Rect vb;
+        if (!ParseViewBoxNumbers(text, vb) || !(vb.width > 0) || !(vb.height > 0)) return false;
+        out = vb;
         return true;
     }
 
@@ -210,7 +217,19 @@ private:
             w = wa && w < 0 ? -1 : w;
             h = ha && h < 0 ? -1 : h;
         }
-        if ((wa && w == 0) || (ha && h == 0)) drawsNothing_ = true;
+        if ((wa && w == 0) || (ha && h == 0)) {
+            Debug::LogWarning(FormatIndexed("{0}: the document's width or height is 0; nothing is drawn", opt_.sourceName));
+            drawsNothing_ = true;
+        }
+        // An empty or malformed view box is ignored; the author hears about it.
+        if (!hasViewBox && !SvgValues::Trim(root.attribute("viewBox").value()).empty()) {
+            Rect ignored;
+            Debug::LogWarning(FormatIndexed("{0}: the viewBox \"{1}\" is {2}; it is ignored", opt_.sourceName,
+                                            root.attribute("viewBox").value(),
+                                            ParseViewBoxNumbers(root.attribute("viewBox").value(), ignored)
+                                                ? "zero or negative in width or height"
+                                                : "not four numbers"));
+        }
         if (hasViewBox) {
             if (w <= 0 && h <= 0) {
                 w = vb.width;
@@ -386,6 +405,7 @@ private:
             if (group) {
                 Walk(c, *node, style, depth + 1, false);
             } else if (auto s = BuildShape(c, name, style)) {
+                CountShape(c, *s);
                 node->shapes.push_back(std::move(s));
             }
             parent.children.push_back(std::move(node));
@@ -518,6 +538,22 @@ private:
         Fail(OffsetOf(value) + r.errorOffset, FormatIndexed("malformed {0} in {1}: {2}", attr, where, r.error));
     }
 
+    // The import limits: a document that passes one stops here, before it grows any further.
+    void CountShape(pugi::xml_node el, const VectorShape& shape) {
+        size_t segments = 0;
+        for (const Contour& c : shape.contours) segments += c.segments.size();
+        ++shapeCount_;
+        segmentCount_ += segments;
+        if (opt_.maxShapes && shapeCount_ > opt_.maxShapes)
+            Fail(OffsetOf(el.name()), FormatIndexed("the picture has more than {0} shapes, the limit", opt_.maxShapes));
+        if (opt_.maxSegmentsPerShape && segments > opt_.maxSegmentsPerShape)
+            Fail(OffsetOf(el.name()), FormatIndexed("<{0}> has {1} path segments, more than the limit of {2} per shape",
+                                                    el.name(), segments, opt_.maxSegmentsPerShape));
+        if (opt_.maxSegments && segmentCount_ > opt_.maxSegments)
+            Fail(OffsetOf(el.name()),
+                 FormatIndexed("the picture has more than {0} path segments in all, the limit", opt_.maxSegments));
+    }
+
     std::shared_ptr<VectorShape> BuildShape(pugi::xml_node el, std::string_view name, const Style& s) {
         auto shape = std::make_shared<VectorShape>();
         const SvgLengthAxis H = SvgLengthAxis::Horizontal, V = SvgLengthAxis::Vertical, O = SvgLengthAxis::Other;
@@ -576,7 +612,8 @@ private:
         if (shape->contours.empty()) return nullptr;  // nothing to draw, nothing to trace
 
         if (s.visible) {
-            shape->fill = MakeFill(s.fill, s, shape->contours[0], shape->fillTransform);
+            // A line encloses nothing: its fill never paints, whatever the style says.
+            if (name != "line") shape->fill = MakeFill(s.fill, s, shape->contours[0], shape->fillTransform);
             if (s.strokeWidth > 0) {
                 std::optional<Color> strokeColor = PaintColor(s.stroke, s);
                 if (strokeColor) {
@@ -767,6 +804,7 @@ private:
     bool sizeFromContent_ = false;
     bool drawsNothing_ = false;  // a root size of 0 or below
     float maxHalfStroke_ = 0;
+    size_t shapeCount_ = 0, segmentCount_ = 0;
 };
 
 }  // namespace

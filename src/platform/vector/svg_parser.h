@@ -25,6 +25,7 @@
 // `strictPathData`) malformed path data or point lists throw SvgParseError, whose message
 // names the source and the line and column. Without `strictPathData` a path is drawn up to its
 // first error, as SVG renderers do.
+#include <cstddef>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,12 @@ struct SvgImportOptions {
     bool strictPathData = true;
     /// Deepest element nesting accepted.
     int maxDepth = 256;
+    /// Most drawn elements, path segments in one element and path segments in all; 0: no
+    /// limit. A document beyond one fails the import with a message naming the limit, as soon
+    /// as it is passed (see SceneLimits for the level loader's values).
+    size_t maxShapes = 0;
+    size_t maxSegmentsPerShape = 0;
+    size_t maxSegments = 0;
 };
 
 class SvgParseError final : public std::runtime_error {

@@ -135,7 +135,7 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
     auto num = [&](float& v) {
         s.SkipCommaWsp();
         if (!s.Number(v)) {
-            fail("a number was expected");
+            fail(s.OutOfRange() ? "a number is out of range (a float holds up to 3.4e38)" : "a number was expected");
             return false;
         }
         return true;
@@ -284,7 +284,7 @@ SvgPathDataResult SvgPathData::ParsePoints(std::string_view text, bool closed) {
     while (!s.AtEnd()) {
         float x, y;
         if (!s.Number(x)) {
-            result.error = "a number was expected";
+            result.error = s.OutOfRange() ? "a number is out of range (a float holds up to 3.4e38)" : "a number was expected";
             result.errorOffset = s.Offset();
             break;
         }

@@ -131,6 +131,7 @@ void SvgScanner::SkipCommaWsp() {
 }
 
 bool SvgScanner::Number(float& out) {
+    outOfRange_ = false;
     const char* p = p_;
     const char* start = p;
     if (p < end_ && (*p == '+' || *p == '-')) ++p;
@@ -191,8 +192,9 @@ bool SvgScanner::Number(float& out) {
     const char* numStart = (*start == '+') ? start + 1 : start;
     double value = 0;
     auto res = fast_float::from_chars(numStart, p, value);
+    outOfRange_ = res.ec == std::errc::result_out_of_range;
     if (res.ec != std::errc() || res.ptr != p) return false;
-    if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX)) return false;
+    if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX)) return (outOfRange_ = true, false);
     out = float(value);
     p_ = p;
     return true;

@@ -27,6 +27,8 @@ public:
     /// Reads an SVG number ([+-] digits [. digits] [e[+-]digits]); false (cursor unchanged) if
     /// none is there or it overflows a float.
     bool Number(float& out);
+    /// Whether the last Number call refused a number for being beyond the float range.
+    bool OutOfRange() const { return outOfRange_; }
     /// Reads an arc flag: exactly one '0' or '1' character.
     bool Flag(bool& out);
     /// Reads letters and '%' after a number (a unit).
@@ -38,6 +40,7 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
+    bool outOfRange_ = false;
 };
 
 /// What a percentage of a length attribute refers to.

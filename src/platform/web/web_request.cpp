@@ -1,4 +1,5 @@
 #include "platform/web/web_request.h"
+#include "platform/web/web_request_shared.h"
 
 #include <curl/curl.h>
 
@@ -175,8 +176,6 @@ WebResponse Finish(Transfer& t, CURLcode code) {
         return out;
     }
     std::string detail = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
-    long redirects = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
     if (code == CURLE_UNSUPPORTED_PROTOCOL && StartsSecure(t.request.url)) {
         // The server sent us on to an address that is not https: the request goes no further.
         char* target = nullptr;
@@ -201,17 +200,6 @@ WebResponse Finish(Transfer& t, CURLcode code) {
     return out;
 }
 
-void Deliver(Web::Completion& done, WebResponse response) {
-    if (!done) return;
-    try {
-        done(std::move(response));
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string("web request completion failed: ") + e.what());
-    } catch (...) {
-        Debug::LogException("web request completion failed");
-    }
-}
-
 }  // namespace
 
 void Web::Send(WebRequest request, Completion done) {
@@ -233,12 +221,6 @@ void Web::Send(WebRequest request, Completion done) {
     }
     CURL* key = t->easy;
     s.running.emplace(key, std::move(t));
-}
-
-Task<WebResponse> Web::SendAsync(WebRequest request) {
-    TaskCompletionSource<WebResponse> source;
-    Send(std::move(request), [source](WebResponse r) mutable { source.SetResult(std::move(r)); });
-    return source.GetTask();
 }
 
 void Web::Poll() {
@@ -265,8 +247,8 @@ void Web::Poll() {
         }
     }
     // Completions may start new requests (a retry); the bookkeeping above is already settled.
-    for (auto& f : failed) Deliver(f.done, std::move(f.response));
-    for (auto& [t, response] : finished) Deliver(t->done, std::move(response));
+    for (auto& f : failed) DeliverWebResponse(f.done, std::move(f.response));
+    for (auto& [t, response] : finished) DeliverWebResponse(t->done, std::move(response));
 }
 
 void Web::PollWait(int timeoutMs) {
@@ -292,13 +274,3 @@ void Web::CancelAll() {
 }
 
 void Web::SetCaBundle(std::string pemPath) { State().caBundle = std::move(pemPath); }
-
-const char* Web::ResultName(WebResult result) {
-    switch (result) {
-        case WebResult::Success: return "Success";
-        case WebResult::ConnectionError: return "ConnectionError";
-        case WebResult::ProtocolError: return "ProtocolError";
-        case WebResult::DataProcessingError: return "DataProcessingError";
-    }
-    return "Unknown";
-}

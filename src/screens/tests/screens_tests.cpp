@@ -123,7 +123,9 @@ TEST_F(AlbumTest, EntriesShowProgressAndMendACountPastTheEnd) {
         item->Init(5);
         EXPECT_EQ(item->check->activeSelf(), c.finished) << c.stored;
         EXPECT_EQ(item->progressBar->activeSelf(), !c.finished) << c.stored;
-        if (!c.finished) EXPECT_EQ(item->progressText->text(), c.text + std::to_string(total));
+        if (!c.finished) {
+            EXPECT_EQ(item->progressText->text(), c.text + std::to_string(total));
+        }
         if (c.stored > total) {
             EXPECT_EQ(levels->GetAtlasCompletedLevel(5), total);  // mended
             EXPECT_EQ(levels->GetAtlasCurrentLevel(5), 1);

@@ -29,7 +29,7 @@ std::unique_ptr<AdsPlatformBase>& AdsSlot() {
 int ParseDecimal(const std::string& text, const char* what) {
     int value = 0;
     if (!UtilityTool::TryParseInt(text, value))
-        throw std::invalid_argument(std::string(what) + " \"" + text + "\" is not a decimal integer");
+        throw std::invalid_argument(std::string(what) + " \"" + text + "\" " + UtilityTool::IntParseProblem(text));
     return value;
 }
 

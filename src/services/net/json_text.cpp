@@ -1,5 +1,6 @@
 #include "services/net/json_text.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -21,6 +22,18 @@ std::optional<OrderedJson> ParseJson(std::string_view text, std::string* error) 
         if (error) *error = e.what();
         return std::nullopt;
     }
+}
+
+std::optional<int> JsonToInt32(const OrderedJson& value) {
+    if (value.is_number_unsigned()) {
+        const uint64_t v = value.get<uint64_t>();
+        return v <= uint64_t(INT32_MAX) ? std::optional<int>(int(v)) : std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        const int64_t v = value.get<int64_t>();
+        return v >= INT32_MIN && v <= INT32_MAX ? std::optional<int>(int(v)) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::string WriteJson(const OrderedJson& value, bool asciiOnly) {

@@ -17,5 +17,10 @@ inline constexpr int kMaxJsonDepth = 64;
 /// The parsed value, or nullopt with `error` describing the fault.
 std::optional<OrderedJson> ParseJson(std::string_view text, std::string* error = nullptr);
 
+/// A JSON number as a 32-bit integer: an integer in range, or nullopt (a fraction, a number
+/// beyond the int range such as 1e40, or anything that is not a number). Checked before any
+/// conversion.
+std::optional<int> JsonToInt32(const OrderedJson& value);
+
 /// Compact JSON text. `asciiOnly` writes every non-ASCII character as a \u escape.
 std::string WriteJson(const OrderedJson& value, bool asciiOnly = false);

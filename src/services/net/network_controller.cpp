@@ -123,10 +123,12 @@ RequestCallbackData NetworkController::CheckRequestData(const std::string& text)
     if (!readText("data", out.data)) return fail("member \"data\" is not a text");
     if (!readText("message", out.message)) return fail("member \"message\" is not a text");
     if (auto it = json->find("code"); it != json->end() && !it->is_null()) {
-        bool fits = (it->is_number_integer() && it->get<int64_t>() >= INT32_MIN && it->get<int64_t>() <= INT32_MAX) ||
-                    (it->is_number_unsigned() && it->get<uint64_t>() <= uint64_t(INT32_MAX));
-        if (!fits) return fail("member \"code\" is not a 32-bit integer");
-        out.code = int(it->get<int64_t>());
+        std::optional<int> code = JsonToInt32(*it);
+        if (!code) {
+            if (it->is_number()) return fail("member \"code\" is out of range for a 32-bit integer: " + WriteJson(*it));
+            return fail("member \"code\" is not a number");
+        }
+        out.code = *code;
     }
     return out;
 }

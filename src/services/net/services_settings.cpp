@@ -33,9 +33,12 @@ bool IsHostChar(char c) {
 
 bool IsPort(std::string_view p) {
     if (p.empty() || p.size() > 5) return false;
-    for (char c : p)
+    int port = 0;
+    for (char c : p) {
         if (c < '0' || c > '9') return false;
-    return true;
+        port = port * 10 + (c - '0');
+    }
+    return port <= 65535;
 }
 
 }  // namespace

@@ -171,27 +171,36 @@ Task<void> MatrixManager::PostRequest(std::string url, std::string type) {
     }
 }
 
-void MatrixManager::AnalyzeJson() {
-    auto fail = [this] { Debug::LogError("AnalyzeJson error: " + downloadText_); };
-    auto json = ParseJson(downloadText_);
-    if (!json || !json->is_object()) return fail();
+std::unique_ptr<IconList> MatrixManager::ReadIconList(const std::string& text) {
+    auto json = ParseJson(text);
+    if (!json || !json->is_object()) return nullptr;
     auto data = json->find("data");
-    if (data == json->end() || data->is_null() || !data->is_object()) return fail();
+    if (data == json->end() || data->is_null() || !data->is_object()) return nullptr;
     auto icons = data->find("icon");
-    if (icons == data->end() || !icons->is_array()) return fail();
+    if (icons == data->end() || !icons->is_array()) return nullptr;
     auto list = std::make_unique<IconList>();
     for (const auto& e : *icons) {
-        if (!e.is_object()) return fail();
+        if (!e.is_object()) return nullptr;
         IconItem item;
         if (auto s = e.find("sortId"); s != e.end() && !s->is_null()) {
-            if (!s->is_number_integer()) return fail();
-            item.sortId = int(s->get<int64_t>());
+            std::optional<int> sortId = JsonToInt32(*s);  // 1e40 or 2^40 is refused, never converted
+            if (!sortId) return nullptr;
+            item.sortId = *sortId;
         }
         if (auto p = e.find("packageName"); p != e.end() && !p->is_null()) {
-            if (!p->is_string()) return fail();
+            if (!p->is_string()) return nullptr;
             item.packageName = p->get<std::string>();
         }
         list->icon.push_back(std::move(item));
+    }
+    return list;
+}
+
+void MatrixManager::AnalyzeJson() {
+    auto list = ReadIconList(downloadText_);
+    if (!list) {
+        Debug::LogError("AnalyzeJson error: " + downloadText_);
+        return;
     }
     iconList_ = std::move(list);
     iconCount_ = int(iconList_->icon.size());

@@ -68,6 +68,8 @@ public:
     /// The file name without extension of the address's path (…/icons/com.example.paint.png
     /// gives com.example.paint); "" for a text that is not an absolute address.
     static std::string ExtractPackageName(const std::string& url);
+    /// The icon list of a server answer, or nullptr when it does not have the list's shape.
+    static std::unique_ptr<IconList> ReadIconList(const std::string& text);
 
     void ShowMatrixPanel();
     /// Waits until the list is read and every icon is in, then shows the panel.

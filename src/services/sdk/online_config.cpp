@@ -1,5 +1,6 @@
 #include "services/sdk/online_config.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "infra/utility_tool.h"
@@ -18,11 +19,12 @@ namespace {
 // The envelope's "code" as text: 200 and "200" read alike.
 std::string CodeText(const OrderedJson& code) {
     if (code.is_string()) return code.get<std::string>();
-    if (code.is_number_integer()) return std::to_string(code.get<int64_t>());
     if (code.is_number_unsigned()) return std::to_string(code.get<uint64_t>());
+    if (code.is_number_integer()) return std::to_string(code.get<int64_t>());
     if (code.is_number_float()) {
-        double d = code.get<double>();
-        if (d == double(int64_t(d))) return std::to_string(int64_t(d));
+        // 200.0 reads as 200; the range is checked before the conversion (1e40 has no int64).
+        const double d = code.get<double>();
+        if (std::isfinite(d) && std::fabs(d) < 9.0e15 && d == std::trunc(d)) return std::to_string(int64_t(d));
     }
     if (code.is_boolean()) return code.get<bool>() ? "True" : "False";
     return WriteJson(code);
@@ -32,7 +34,7 @@ int ParseConfigInt(const CommonConfigData& entry) {
     int value = 0;
     if (!UtilityTool::TryParseInt(entry.configValue, value))
         throw std::invalid_argument("online configuration \"" + entry.configKey + "\" = \"" + entry.configValue +
-                                    "\" is not a decimal integer");
+                                    "\" " + UtilityTool::IntParseProblem(entry.configValue));
     return value;
 }
 

@@ -33,6 +33,15 @@ constexpr const char* kBadPicture = R"svg(<svg xmlns="http://www.w3.org/2000/svg
   </g>
 </svg>)svg";
 
+// Region "flat" is a filled line: it encloses nothing.
+constexpr const char* kFlatRegionPicture = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <g id="ts"><path fill="none" stroke="#eee" stroke-width="10" d="M10 10L90 10"/></g>
+  <g id="pt">
+    <path id="flat" fill="#ff0000" d="M0 0L100 100"/>
+    <line x1="0" y1="50" x2="100" y2="50" stroke="#000" stroke-width="2"/>
+  </g>
+</svg>)svg";
+
 constexpr const char* kBrokenPicture = R"svg(<svg xmlns="http://www.w3.org/2000/svg"><g id="pt"><path d="M0 0L1 1"</g></svg>)svg";
 
 using Files = std::map<std::string, std::string>;
@@ -157,6 +166,24 @@ TEST_F(LevelCheckTest, PictureConventionsAndCellsTheGeneratorWouldRefuse) {
              "tables/Q气泡配置表.tsv:6:3: error: column detail (C): \"x\" is not an integer",
          })
         EXPECT_TRUE(Has(r, expected)) << expected << "\n---\n" << All(r);
+}
+
+TEST_F(LevelCheckTest, SinglePicturesOutsideTheTablesAndPicturesNoTableUses) {
+    Write(GoodTables(), {{"1", kGoodPicture}, {"2", kGoodPicture}, {"77", kGoodPicture}, {"draft", kFlatRegionPicture}});
+    LevelCheckReport all = Check();
+    EXPECT_TRUE(all.problems.empty()) << All(all);
+    std::string notes;
+    for (const auto& n : all.notes) notes += n.file + ": " + n.message + "\n";
+    EXPECT_EQ(notes, "SvgFiles/77.svg: no table uses this picture\nSvgFiles/draft.svg: no table uses this picture\n");
+
+    // On their own: the line is a stroke, the filled line a region without area.
+    const std::string draft = (root / "SvgFiles" / "draft.svg").string();
+    LevelCheckReport one = LevelChecker::RunPictures({draft, (root / "SvgFiles" / "1.svg").string()});
+    EXPECT_EQ(one.pictures, 2);
+    ASSERT_EQ(one.problems.size(), 1u) << All(one);
+    EXPECT_EQ(one.problems[0].ToString(),
+              draft + ": error: region 1 of 1 (element \"flat\") has no area: a line or an outline that encloses nothing "
+                      "cannot be coloured");
 }
 
 TEST_F(LevelCheckTest, RandomBubblePoolMustNotBeEmptyWhenAPictureHasNoRow) {

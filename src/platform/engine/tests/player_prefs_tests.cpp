@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "platform/core/log.h"
@@ -202,6 +203,31 @@ private:
     bool holding_ = false;
 };
 }  // namespace
+
+TEST_F(PlayerPrefsTest, RowsATamperedDatabaseHoldsReadAsThemselvesOrTheDefault) {
+    PlayerPrefs::Open(path);
+    PlayerPrefs::SetInt("kept", 7);
+    PlayerPrefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('big', 1099511627776), ('small', -2147483649),"
+                           "('huge', 1e300), ('edge', 2147483647), ('blob', x'00ff'), ('inf', 9e999)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    LogCapture log;
+    PlayerPrefs::Open(path);
+    EXPECT_EQ(PlayerPrefs::GetInt("kept", 0), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("edge", 0), 2147483647);
+    EXPECT_EQ(PlayerPrefs::GetInt("big", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("small", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("huge", 0.5f), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf", 0.5f), std::numeric_limits<float>::infinity());  // a float holds it
+    EXPECT_FALSE(PlayerPrefs::HasKey("blob"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "3 value(s)"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "out of range"));
+}
 
 TEST_F(PlayerPrefsTest, LockedDatabaseFallsBackToMemoryForTheRun) {
     PlayerPrefs::Open(path);

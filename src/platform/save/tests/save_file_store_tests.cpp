@@ -200,3 +200,59 @@ TEST_F(SaveFileStoreTest, SaveFileObjectWorksInMemoryUntilSync) {
     EXPECT_EQ(again.Load<int>("globleDataId", 0), 111);
     EXPECT_TRUE(again.KeyExists("name"));
 }
+
+TEST_F(SaveFileStoreTest, FileThatCannotBeReadAsWrittenIsMovedAsideOnceAndReadsAsDefaults) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string big = "{\"soundBg\": {\"type\": \"string\", \"value\": \"" +
+                            std::string(SaveFileStore::kMaxFileBytes, 'x') + "\"}}";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;
+    } cases[] = {
+        {"number beyond a double", R"({"x": 1e999})", "out_of_range"},
+        {"nested 100,000 deep", "{\"x\": " + deep + "}", "deeper than 64"},
+        {"larger than the limit", big, "larger than"},
+        {"entry without type", R"({"soundBg": true})", "has no type and value"},
+        {"bool holding a text", R"({"soundBg": {"type": "bool", "value": "yes"}})", "is not a bool"},
+        {"int beyond 32 bits", R"({"n": {"type": "int", "value": 4294967296}})", "out of range"},
+        {"int holding a fraction", R"({"n": {"type": "int", "value": 1.5}})", "is not an integer"},
+        {"float beyond a float", R"({"f": {"type": "float", "value": 1e300}})", "out of range"},
+        {"list element of the wrong kind", R"({"l": {"type": "list<int>", "value": [1, "2"]}})", "is not an integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        Write("settings.json", c.text);
+        auto s = At("settings.json");
+        LogCapture log;
+        EXPECT_TRUE(SaveFileStore::Load<bool>("soundBg", true, s));
+        EXPECT_EQ(SaveFileStore::Load<int>("n", 7, s), 7);
+        EXPECT_EQ(log.Count("is damaged"), 1);
+        EXPECT_TRUE(log.Contains(LogType::Error, c.logged)) << "the log says why";
+        EXPECT_TRUE(log.Contains(LogType::Error, (dir / "settings.json").string())) << "the log names the file";
+        ASSERT_TRUE(fs::exists(dir / "settings.json.corrupt"));
+        EXPECT_EQ(fs::file_size(dir / "settings.json.corrupt"), c.text.size()) << "kept whole";
+        // The launch after goes on as a fresh install, and writes a fresh file.
+        EXPECT_TRUE(SaveFileStore::Save<bool>("soundBg", false, s));
+        EXPECT_FALSE(SaveFileStore::Load<bool>("soundBg", true, s));
+        SaveFile whole(s);
+        EXPECT_FALSE(whole.Load<bool>("soundBg", true));
+    }
+}
+
+TEST_F(SaveFileStoreTest, ValueOutsideTheTypeReadIsATypeErrorNeverAConversion) {
+    using Json = SaveFileStore::Json;
+    using save_detail::ValueProblem;
+    EXPECT_EQ(ValueProblem<int>(Json(2147483647)), nullptr);
+    EXPECT_STREQ(ValueProblem<int>(Json(2147483648LL)), "is out of range");
+    EXPECT_STREQ(ValueProblem<int>(Json(-2147483649LL)), "is out of range");
+    EXPECT_STREQ(ValueProblem<int>(Json(18446744073709551615ULL)), "is out of range");
+    EXPECT_STREQ(ValueProblem<unsigned>(Json(-1)), "is out of range");
+    EXPECT_STREQ(ValueProblem<int>(Json(1e40)), "is not an integer");
+    EXPECT_EQ(ValueProblem<float>(Json(3)), nullptr);
+    EXPECT_STREQ(ValueProblem<float>(Json(1e300)), "is out of range");
+    EXPECT_EQ(ValueProblem<double>(Json(1e300)), nullptr);
+    EXPECT_STREQ((ValueProblem<std::vector<int>>(Json::parse("[1, 5000000000]"))), "is out of range");
+    EXPECT_STREQ((ValueProblem<std::map<std::string, int>>(Json::parse(R"({"a": true})"))), "is not an integer");
+}

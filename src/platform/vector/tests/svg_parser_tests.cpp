@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/vector/svg_parser.h"
 #include "platform/vector/svg_path_data.h"
 #include "platform/vector/svg_values.h"
@@ -94,6 +95,9 @@ TEST(SvgPathDataTest, ErrorsKeepWhatCameBeforeAndSayWhere) {
     for (const Case& c : cases) {
         SvgPathDataResult r = SvgPathData::Parse(c.d);
         EXPECT_FALSE(r.error.empty()) << c.d;
+        // A number too large for a float is said to be out of range, not missing.
+        EXPECT_EQ(r.error.find("out of range") != std::string::npos, std::string(c.d).find("1e39") != std::string::npos)
+            << c.d << ": " << r.error;
         EXPECT_EQ(r.errorOffset, c.offset) << c.d;
         EXPECT_EQ(r.contours.size(), c.contours) << c.d;
     }
@@ -178,6 +182,8 @@ TEST(SvgParserTest, BasicShapesBecomeContours) {
     EXPECT_NEAR(VectorGeometry::SegmentsLength(c.contours[0].segments, true), 2 * 3.14159265f * 50, 0.1f);
     ExpectNear(VectorGeometry::Bounds(ShapeOf(s, "e").contours[0]).size(), {80, 80});  // rx follows ry
     EXPECT_FALSE(ShapeOf(s, "l").contours[0].closed);
+    EXPECT_FALSE(ShapeOf(s, "l").fill);  // a line encloses nothing: never filled, even by default
+    EXPECT_TRUE(ShapeOf(s, "l").stroke);
     ExpectNear(EndOf(ShapeOf(s, "l").contours[0]), {3, 4});
     EXPECT_TRUE(ShapeOf(s, "pg").contours[0].closed);
     EXPECT_TRUE(ShapeOf(s, "pg").isConvex);
@@ -296,4 +302,51 @@ TEST(SvgParserTest, BadDocumentsFailWithTheirPlaceOrStayHarmless) {
     EXPECT_EQ(odd.nodeIds.at("z")->shapes.size(), 1u);
     EXPECT_EQ(odd.nodeIds.at("big")->shapes.size(), 1u);
     EXPECT_TRUE(odd.nodeIds.at("n")->shapes.empty());  // r does not parse: no circle
+}
+
+TEST(SvgParserTest, ImportLimitsStopADocumentWhereItPassesOneAndEmptySizesWarn) {
+    const std::string ns = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    auto failure = [&](const std::string& body, size_t shapes, size_t perShape, size_t all) -> std::string {
+        SvgImportOptions o;
+        o.sourceName = "pic.svg";
+        o.maxShapes = shapes;
+        o.maxSegmentsPerShape = perShape;
+        o.maxSegments = all;
+        try {
+            SvgParser::ImportSVG(ns + body + "</svg>", o);
+        } catch (const SvgParseError& e) {
+            return e.what();
+        }
+        return "";
+    };
+    const std::string three = "<path d=\"M0 0h1v1\"/><path d=\"M0 0h1v1\"/><path d=\"M0 0h1v1\"/>";
+    EXPECT_EQ(failure(three, 3, 3, 9), "");  // each path is 3 segments (its start point counts)
+    EXPECT_EQ(failure(three, 2, 0, 0), "pic.svg:1:82: the picture has more than 2 shapes, the limit");
+    EXPECT_EQ(failure(three, 0, 2, 0), "pic.svg:1:42: <path> has 3 path segments, more than the limit of 2 per shape");
+    EXPECT_EQ(failure(three, 0, 0, 8), "pic.svg:1:82: the picture has more than 8 path segments in all, the limit");
+
+    struct Case {
+        const char* root;
+        const char* warning;  // nullptr: none
+    } cases[] = {
+        {R"(width="100" height="50" viewBox="0 0 100 50")", nullptr},
+        {R"(width="0" height="50")", "width or height is 0"},
+        {R"(viewBox="0 0 0 10")", "the viewBox \"0 0 0 10\" is zero or negative"},
+        {R"(viewBox="0 0 10 -4")", "zero or negative"},
+        {R"(viewBox="0 0 ten 4")", "not four numbers"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        SvgImportOptions o;
+        o.sourceName = "pic.svg";
+        VectorScene scene = SvgParser::ImportSVG(
+            std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" ") + c.root + "><rect width=\"5\" height=\"5\"/></svg>", o);
+        EXPECT_EQ(scene.nodeIds.size(), 0u);
+        if (c.warning) {
+            EXPECT_TRUE(log.Contains(LogType::Warning, c.warning)) << c.root;
+            EXPECT_TRUE(log.Contains(LogType::Warning, "pic.svg")) << c.root;
+        } else {
+            EXPECT_EQ(log.Count(""), 0) << c.root;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/web/test_servers.h"
 #include "platform/web/web_request.h"
 
@@ -184,6 +185,59 @@ TEST(WebTls, CertificatesAreVerified) {
     Web::SetCaBundle("");
     EXPECT_EQ(wrongName.result, WebResult::ConnectionError);
     EXPECT_NE(wrongName.error.find("127.0.0.2"), std::string::npos) << wrongName.error;
+}
+
+TEST(WebTls, SecureRequestIsRedirectedOnlyToHttps) {
+    // A folder of its own: the HTTP client keeps a trust store it has read, by file name.
+    CertificateFiles cert = MakeSelfSignedCertificate(std::string(GAME_BINARY_DIR) + "/test-certs/platform_web_redirect");
+    LocalServer plain;
+    int plainHits = 0;
+    std::string plainBody;
+    plain.server().Post("/feedback", [&](const httplib::Request& req, httplib::Response& res) {
+        ++plainHits;
+        plainBody = req.body;
+        res.set_content("{\"code\":200}", "application/json");
+    });
+    plain.Start();
+    LocalServer tls(cert);
+    const std::string clearTarget = plain.Url("/feedback");
+    tls.server().Post("/feedback", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", clearTarget);
+    });
+    tls.server().Post("/hop", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", "/landed");
+    });
+    tls.server().Post("/landed", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("landed:" + req.body, "text/plain");
+    });
+    tls.Start();
+    Web::SetCaBundle(cert.certPem);
+
+    WebRequest post = Get(tls.Url("/feedback"));
+    post.method = "POST";
+    post.body = R"({"email":"someone@example.org","message":"private"})";
+    LogCapture log;
+    WebResponse refused = SendAndWait(post);
+    EXPECT_EQ(refused.result, WebResult::ConnectionError);
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_NE(refused.error.find("refused"), std::string::npos) << refused.error;
+    EXPECT_EQ(plainHits, 0) << "the body went out in clear text: " << plainBody;
+    EXPECT_EQ(log.Count("only redirected to https"), 1);
+
+    // Within https, redirects are followed as before; a plain request may still go anywhere.
+    WebRequest hop = post;
+    hop.url = tls.Url("/hop");
+    WebResponse landed = SendAndWait(hop);
+    EXPECT_EQ(landed.result, WebResult::Success) << landed.error;
+    EXPECT_EQ(landed.body, "landed:" + post.body);
+    Web::SetCaBundle("");
+
+    WebRequest clear = post;
+    clear.url = plain.Url("/feedback");
+    EXPECT_EQ(SendAndWait(clear).result, WebResult::Success);
+    EXPECT_EQ(plainHits, 1);
 }
 
 }  // namespace

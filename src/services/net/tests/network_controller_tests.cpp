@@ -161,6 +161,9 @@ TEST(RequestCallbackDataTest, EnvelopesAreReadByMemberName) {
         {R"({"code":"200"})", 0, "", "", true},
         {R"({"code":1e3})", 0, "", "", true},
         {R"({"code":99999999999})", 0, "", "", true},
+        {R"({"code":1e40})", 0, "", "", true},
+        {R"({"code":18446744073709551615})", 0, "", "", true},  // must not wrap to -1
+        {R"({"code":-2147483648})", -2147483648, "", "", false},
         {R"({"code":200,"data":{"a":1}})", 0, "", "", true},
         {R"([1,2,3])", 0, "", "", true},
         {R"({"code":200,)", 0, "", "", true},

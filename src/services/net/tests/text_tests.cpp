@@ -55,7 +55,7 @@ TEST(ServicesSettingsTest, HostsMustBePlainAndMissesAreLoggedOnce) {
     } cases[] = {
         {"config.example.org", true}, {"127.0.0.1:8443", true}, {"[::1]:443", true}, {"a-b.c", true},
         {"", false}, {"https://x.org", false}, {"x.org/path", false}, {"user@x.org", false},
-        {"x.org:99999x", false}, {"x.org?q=1", false}, {".x.org", false}, {"x.org#f", false},
+        {"x.org:99999x", false}, {"x.org:65535", true}, {"x.org:65536", false}, {"x.org:99999", false}, {"x.org?q=1", false}, {".x.org", false}, {"x.org#f", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ServicesSettings::IsPlainHost(c.host), c.plain) << c.host;
 

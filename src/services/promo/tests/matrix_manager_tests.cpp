@@ -224,7 +224,9 @@ TEST_F(MatrixTest, RussianPlayersAskForTheirList) {
 }
 
 TEST_F(MatrixTest, BadAnswersAreLoggedAndNothingElseHappens) {
-    for (const char* body : {R"({"code":200})", R"({"data":null})", "not json", R"({"data":{"icon":"x"}})"}) {
+    for (const char* body : {R"({"code":200})", R"({"data":null})", "not json", R"({"data":{"icon":"x"}})",
+                             R"({"data":{"icon":[{"sortId":1e40,"packageName":"https://a.org/com.a.b.png"}]}})",
+                             R"({"data":{"icon":[{"sortId":4294967296,"packageName":"https://a.org/com.a.b.png"}]}})"}) {
         Answer(body);
         LogCapture log;
         MatrixManager* m = Start();

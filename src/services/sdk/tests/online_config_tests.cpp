@@ -103,6 +103,9 @@ TEST_F(OnLineConfigTest, FailedAnswersKeepTheDefaults) {
     } cases[] = {
         {R"({"code":500,"data":[]})", "配置获取失败，错误码：500"},
         {R"({"code":"oops","data":[]})", "配置获取失败，错误码：oops"},
+        // A code no integer holds is shown as it came, never converted.
+        {R"({"code":1e40,"data":[]})", "配置获取失败，错误码：1e+40"},
+        {R"({"code":200.5,"data":[]})", "配置获取失败，错误码：200.5"},
         {R"({"code":200,"data":{"configKey":"evaluate"}})", "配置解析失败，请检查配置格式"},
         {R"({"code":200,"data":[{"configKey":"evaluate","configValue":3}]})", "配置解析失败，请检查配置格式"},
         {R"({"code":200,"data":[1,2]})", "配置解析失败，请检查配置格式"},
@@ -118,7 +121,7 @@ TEST_F(OnLineConfigTest, FailedAnswersKeepTheDefaults) {
 }
 
 TEST_F(OnLineConfigTest, MalformedAnswersEndTheFetchWithAnError) {
-    for (const char* body : {"[1,2,3]", R"({"data":[]})", R"({"code":200})", "not json at all"}) {
+    for (const char* body : {"[1,2,3]", R"({"data":[]})", R"({"code":200})", "not json at all", R"({"code":1e999})"}) {
         {
             std::lock_guard lock(mutex);
             answer = body;
@@ -142,6 +145,21 @@ TEST_F(OnLineConfigTest, AValueThatDoesNotParseStopsTheWalk) {
     EXPECT_TRUE(fetch.IsFaulted());
     EXPECT_EQ(evaluate, 7);                              // applied before the bad value
     EXPECT_EQ(AdsController::insertAdInterval, 30.0f);  // after it: not applied
+
+    // A value beyond the int range is out of range, and is said to be.
+    {
+        std::lock_guard lock(mutex);
+        answer = R"({"code":200,"data":[{"configKey":"evaluate","configValue":"99999999999"}]})";
+    }
+    Task<bool> tooLarge = Make()->InitCommonConfig();
+    EXPECT_TRUE(PumpUntil([&] { return tooLarge.IsCompleted(); }));
+    ASSERT_TRUE(tooLarge.IsFaulted());
+    try {
+        (void)tooLarge.Result();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("is out of range for an integer"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(evaluate, 7);
 }
 
 TEST_F(OnLineConfigTest, OrganicUsersGetTheirPairAndNoHostMeansNoRequest) {

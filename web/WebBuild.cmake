@@ -1,0 +1,54 @@
+# The browser build: only the game, compiled by Debian's emscripten against the libraries that
+# web/build-deps.sh builds into GAME_WEB_SYSROOT (scripts/web drives both).
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "GAME_WEB needs emscripten's toolchain: configure with emcmake cmake (see scripts/web)")
+endif()
+set(GAME_WEB_SYSROOT "" CACHE PATH "Folder with the browser build's libraries (web/build-deps.sh)")
+set(GAME_HOST_TABLEGEN "" CACHE FILEPATH "The table generator built for this machine (runs at build time)")
+if(NOT EXISTS "${GAME_WEB_SYSROOT}/lib/pkgconfig/sdl2.pc")
+  message(FATAL_ERROR "GAME_WEB_SYSROOT (${GAME_WEB_SYSROOT}) holds no libraries: run web/build-deps.sh first")
+endif()
+if(NOT EXISTS "${GAME_HOST_TABLEGEN}")
+  message(FATAL_ERROR "GAME_HOST_TABLEGEN (${GAME_HOST_TABLEGEN}) is missing: build tablegen for this machine first")
+endif()
+
+list(PREPEND CMAKE_FIND_ROOT_PATH "${GAME_WEB_SYSROOT}")
+list(PREPEND CMAKE_PREFIX_PATH "${GAME_WEB_SYSROOT}")
+list(APPEND CMAKE_MODULE_PATH "${CMAKE_SOURCE_DIR}/web/cmake")
+set(ENV{PKG_CONFIG_LIBDIR} "${GAME_WEB_SYSROOT}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+
+# The page's files: the data folder is preloaded at the same path it has here (the path the
+# program is built to read), the UI font into it.
+set(GAME_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "The UI font the page carries")
+
+add_executable(tablegen IMPORTED GLOBAL)
+set_target_properties(tablegen PROPERTIES IMPORTED_LOCATION "${GAME_HOST_TABLEGEN}")
+
+# The game throws and catches C++ exceptions (bad files are reported, not fatal).
+add_compile_options(-fexceptions)
+# Coroutines hand over to each other by tail calls (every current browser runs them).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+# Standard headers the browser's C++ library lacks (web/compat).
+include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
+add_link_options(-fexceptions)
+
+# Called once every module exists: the page's link options.
+function(game_web_finish)
+  set(_pre "${CMAKE_SOURCE_DIR}/web/pre.js")
+  target_link_options(drawgame PRIVATE
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
+    -sFETCH=1 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+    -sEXPORTED_RUNTIME_METHODS=[callMain,FS,ENV] -lidbfs.js
+    # The socket emulation of the C library calls these from JavaScript; they must be kept.
+    -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs,_malloc,_free]
+    "SHELL:--pre-js ${_pre}"
+    "SHELL:--preload-file ${GAME_ASSETS_DIR}@${GAME_ASSETS_DIR}"
+    "SHELL:--preload-file ${GAME_WEB_FONT}@${GAME_ASSETS_DIR}/fonts/ui.ttf"
+    "SHELL:--exclude-file *.md" "SHELL:--exclude-file *.py")
+  set_property(TARGET drawgame APPEND PROPERTY LINK_DEPENDS ${_pre})
+  set_target_properties(drawgame PROPERTIES SUFFIX ".js")
+  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/src/app/index.html COPYONLY)
+endfunction()
