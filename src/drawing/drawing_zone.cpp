@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -479,16 +480,59 @@ void DrawingZone::InitFillGrayTexture() {
 }
 
 void DrawingZone::ClearFillDrawTexture() {
-    ShapeUtils::CreateSceneSizedTexture(drawFillTexture, Color32(0, 0, 0, 0), {kTexturePadding, kTexturePadding}, false);
+    // The transparent texture is kept while nothing wrote into it and it has the picture's size.
+    const bool keep = clearFillTexture_ && clearFillTexture_->version() == clearFillVersion_ && fillGrayTexture &&
+                      clearFillTexture_->width() == fillGrayTexture->width() &&
+                      clearFillTexture_->height() == fillGrayTexture->height();
+    if (!keep) {
+        ShapeUtils::CreateSceneSizedTexture(clearFillTexture_, Color32(0, 0, 0, 0), {kTexturePadding, kTexturePadding}, false);
+        clearFillVersion_ = clearFillTexture_->version();
+    }
+    drawFillTexture = clearFillTexture_;
     if (fillDrawSprite) fillDrawSprite->sprite = DrawingSpriteFactory::CreateTextureSprite(drawFillTexture);
 }
 
+namespace {
+// Makes `to` equal to `from` (same size), writing only the box of the pixels that differ, so
+// that its next upload is that box.
+void CopyChangedPixels(Texture& to, const Texture& from) {
+    const int w = from.width(), h = from.height();
+    const Color32* a = from.data();
+    const Color32* b = to.data();
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (int y = 0; y < h; ++y) {
+        const Color32* ra = a + size_t(y) * size_t(w);
+        const Color32* rb = b + size_t(y) * size_t(w);
+        if (std::memcmp(ra, rb, size_t(w) * sizeof(Color32)) == 0) continue;
+        int l = 0, r = w;
+        while (l < w && ra[l] == rb[l]) ++l;
+        while (r > l && ra[r - 1] == rb[r - 1]) --r;
+        x0 = std::min(x0, l);
+        x1 = std::max(x1, r);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    Color32* out = to.MutableData({x0, y0, x1 - x0, y1 - y0});
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(out + size_t(y) * size_t(w) + size_t(x0), a + size_t(y) * size_t(w) + size_t(x0),
+                    size_t(x1 - x0) * sizeof(Color32));
+}
+}  // namespace
+
 void DrawingZone::SetFillGrayTexture() {
     if (!fillGrayTexture) InitFillGrayTexture();
-    // A fresh texture, not a copy of the object: its first upload must cover every pixel.
-    drawFillTexture = std::make_shared<Texture>(fillGrayTexture->width(), fillGrayTexture->height(), TextureFormat::ARGB32);
-    drawFillTexture->SetPixels32(fillGrayTexture->data(), size_t(fillGrayTexture->width()) * size_t(fillGrayTexture->height()));
-    drawFillTexture->Apply();
+    const Texture& gray = *fillGrayTexture;
+    std::shared_ptr<Texture>& work = fillWorkTextures_[fillWorkNext_];
+    fillWorkNext_ ^= 1;
+    if (!work || work->width() != gray.width() || work->height() != gray.height()) {
+        work = std::make_shared<Texture>(gray.width(), gray.height(), TextureFormat::ARGB32);
+        work->SetPixels32(gray.data(), size_t(gray.width()) * size_t(gray.height()));
+    } else {
+        CopyChangedPixels(*work, gray);
+    }
+    work->Apply();
+    drawFillTexture = work;
 }
 
 void DrawingZone::SetFillPreviewSprite(int fillStageIndex) {
