@@ -110,8 +110,14 @@ def square_box(box, margin=40):
     return cx - side / 2, cy - side / 2, side
 
 
+# Content boxes measured by eye on the hand-written pictures, whose path data (arcs, relative
+# commands) the number scan above cannot measure.
+MEASURED_BOXES = {"10102": (160, 380, 920, 1440), "10104": (248, 470, 840, 1400)}
+
+
 def thumbnail_svg(svg_id):
     body, box = picture_body(svg_id)
+    box = MEASURED_BOXES.get(str(svg_id), box)
     x, y, side = square_box(box)
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
             f'viewBox="{x:.0f} {y:.0f} {side:.0f} {side:.0f}">\n{body}\n</svg>\n')
