@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "completion/game_constant.h"
+#include "completion/spine_ani_base.h"
 #include "completion/spine_ani_templates.h"
 #include "completion/spine_controller.h"
 #include "data/global_data_manager.h"
@@ -246,7 +247,10 @@ void CompletedPanel::InitUI() {
 void CompletedPanel::PlayZarvoBgm() {
     zarvoBgmPlaying = true;
     if (!SoundManager::instance) return;
-    SoundManager::instance->PlayZarvoBgm();
+    auto* sketch = spineController && spineController->spineRoot
+                       ? spineController->spineRoot->GetComponent<SpineAniBase>()
+                       : nullptr;
+    SoundManager::instance->PlayZarvoBgm(sketch ? sketch->music : nullptr);
     if (SoundManager::instance->bgmAudioSource) SoundManager::instance->bgmAudioSource->Stop();
 }
 

@@ -6,12 +6,14 @@
 // The slot groups of a picture come from the spine table's `fill_slots` ("a&b;c": group k holds
 // the slots coloured with colour k, which is the colour of region k); saved colours live under
 // the preference key "<svg id>SelectedColors" as a JSON array of "RRGGBBAA" texts.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/color.h"
 #include "platform/engine/component.h"
 
+class AudioClip;
 class SkeletonAnimation;
 
 class SpineAniBase : public Component {
@@ -25,4 +27,8 @@ public:
     static std::vector<Color> SavedColors(int svgId);
     /// The table's slot groups of a picture.
     static std::vector<std::vector<std::string>> SlotGroups(int svgId);
+
+    /// The sketch's own music, played by the completed panel in place of the shared theme
+    /// (null: the shared theme).
+    std::shared_ptr<AudioClip> music;
 };

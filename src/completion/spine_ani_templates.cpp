@@ -2,14 +2,17 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <numbers>
 
 #include "completion/spine_anis.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/transform.h"
 #include "platform/render/sprite.h"
+#include "shell/sound_manager.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/vector/svg_document_renderer.h"
@@ -155,7 +158,15 @@ Cast Stage(Transform* parent, int svgId) {
 
 // A template that could not be built leaves nothing behind.
 GameObject* Finish(Cast& cast, int svgId) {
-    if (cast.ok) return cast.root;
+    if (cast.ok) {
+        // The music is read once per sketch and kept for its later plays; without it the sketch
+        // plays the shared theme.
+        static std::map<int, std::shared_ptr<AudioClip>> music;
+        auto it = music.find(svgId);
+        if (it == music.end()) it = music.emplace(svgId, SoundManager::LoadClip(SpineAniTemplates::MusicName(svgId))).first;
+        if (auto* sketch = cast.root->GetComponent<SpineAniBase>()) sketch->music = it->second;
+        return cast.root;
+    }
     Debug::LogError("Completion sketch " + std::to_string(svgId) + " cannot be played");
     GameObject::Destroy(cast.root);
     return nullptr;

@@ -10,6 +10,8 @@ class SpineAniTemplates final {
 public:
     static std::string TemplatePath(int svgId) { return "SpineAnis/SpineAni_" + std::to_string(svgId); }
     static std::string SkeletonPath(int svgId) { return "SpineAnis/" + std::to_string(svgId) + ".json"; }
+    /// The sketch's music under the data folder's "sounds/".
+    static std::string MusicName(int svgId) { return "sketch_" + std::to_string(svgId); }
     /// Registers the seven templates with Resources (idempotent).
     static void Register();
 };

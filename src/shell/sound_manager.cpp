@@ -1,7 +1,11 @@
 #include "shell/sound_manager.h"
 
+#include <filesystem>
+
 #include "data/local_data_manager.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/paths.h"
 #include "platform/uikit/ui_feedback.h"
 
 void SoundManager::Awake() {
@@ -33,8 +37,16 @@ void SoundManager::StopMusic() {
     if (bgmAudioSource) bgmAudioSource->Stop();
 }
 
-void SoundManager::PlayZarvoBgm() {
+std::shared_ptr<AudioClip> SoundManager::LoadClip(const std::string& name) {
+    const std::string base = Paths::DataFolder() + "/sounds/" + name;
+    std::error_code ec;
+    if (std::filesystem::exists(base + ".ogg", ec)) return AudioClip::Load(base + ".ogg");
+    return AudioClip::Load(base + ".wav");
+}
+
+void SoundManager::PlayZarvoBgm(const std::shared_ptr<AudioClip>& cue) {
     if (!SettingOn("soundBg") || !zarvoAudioSource) return;
+    zarvoAudioSource->clip = cue ? cue : zarvoClip;
     zarvoAudioSource->volume = 0.8f;
     zarvoAudioSource->Play();
 }

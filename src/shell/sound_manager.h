@@ -2,10 +2,12 @@
 // Background music, the completion theme and five kinds of sound effects, each on its own
 // audio source. The music and effects switches of the settings file are read every time
 // something starts, so a change in the settings panel takes effect at the next start.
+#include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
 
+class AudioClip;
 class AudioSource;
 
 enum class SoundEffectType { 画线 = 0, 涂色 = 1, 画完 = 2, 点击 = 3, 过关 = 4 };
@@ -17,7 +19,9 @@ public:
 
     void PlayMusic();
     void StopMusic();
-    void PlayZarvoBgm();
+    /// Plays the completion theme. A sketch's own cue, when given, is played in place of the
+    /// shared theme `zarvoClip`.
+    void PlayZarvoBgm(const std::shared_ptr<AudioClip>& cue = nullptr);
     void StopZarvoBgm();
     void PlayEffect(SoundEffectType soundType, float volume = 1.0f, bool loop = false);
     bool IsPlayingEffect(SoundEffectType soundType) const;
@@ -25,6 +29,9 @@ public:
 
     /// Reads one of the settings switches ("virbrate", "soundBg", "soundEffect"); on by default.
     static bool SettingOn(const std::string& key);
+    /// A sound of the data folder's "sounds/": NAME.ogg (music) or else NAME.wav (effects); null,
+    /// with an error line, when it cannot be read.
+    static std::shared_ptr<AudioClip> LoadClip(const std::string& name);
 
     AudioSource* bgmAudioSource = nullptr;
     AudioSource* zarvoAudioSource = nullptr;
@@ -33,6 +40,8 @@ public:
     AudioSource* drawStepCompletedAudioSource = nullptr;
     AudioSource* clickAudioSource = nullptr;
     AudioSource* levelCompletedAudioSource = nullptr;
+    /// The shared completion theme, what `zarvoAudioSource` plays when no cue is given.
+    std::shared_ptr<AudioClip> zarvoClip;
 
 protected:
     void Awake() override;

@@ -28,11 +28,11 @@ def write(name, samples):
         w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 32000)) for s in samples))
 
 
-def write_ogg(name, samples):
+def write_ogg(name, samples, quality=4):
     """Writes NAME.wav to a temporary file, encodes it to NAME.ogg and removes the WAV."""
     write(name, samples)
     wav = os.path.join(OUT, name + ".wav")
-    subprocess.run(["oggenc", "-Q", "-q", "4", "-o", os.path.join(OUT, name + ".ogg"), wav], check=True)
+    subprocess.run(["oggenc", "-Q", "-q", str(quality), "-o", os.path.join(OUT, name + ".ogg"), wav], check=True)
     os.remove(wav)
 
 
@@ -113,6 +113,107 @@ def melody(notes, beat, vol):
     return out
 
 
+def kick(beats, beat, vol, pattern):
+    """A soft falling-pitch thump on each beat the pattern marks ("x" hit, "." rest)."""
+    out = [0.0] * int(beats * beat * RATE)
+    hit = int(0.12 * RATE)
+    for b in range(beats):
+        if pattern[b % len(pattern)] != "x":
+            continue
+        start, phase = int(b * beat * RATE), 0.0
+        for i in range(hit):
+            if start + i >= len(out):
+                break
+            phase += 2 * math.pi * (55 + 90 * (1 - i / hit) ** 3) / RATE
+            out[start + i] += vol * math.sin(phase) * (1 - i / hit) ** 2
+    return out
+
+
+def snare(beats, beat, vol, pattern, seed=7):
+    """Bright noise hits on the beats the pattern marks."""
+    rnd = random.Random(seed)
+    out = [0.0] * int(beats * beat * RATE)
+    hit = int(0.09 * RATE)
+    for b in range(beats):
+        if pattern[b % len(pattern)] != "x":
+            continue
+        start = int(b * beat * RATE)
+        for i in range(min(hit, len(out) - start)):
+            out[start + i] += vol * rnd.uniform(-1, 1) * (1 - i / hit) ** 3
+    return out
+
+
+def fade_out(samples, seconds):
+    n = int(seconds * RATE)
+    for i in range(min(n, len(samples))):
+        samples[-1 - i] *= i / n
+    return samples
+
+
+def sketch_cues():
+    """The seven animated sketches each have their own short cue (about 6 to 9 s, one shot,
+    ending on a held chord): a brisk march, a bouncy wobble, a walking tune, a two-tone chase, a
+    cheeky question and answer, a creeping stalk and a rising alarm."""
+    cues = {}
+    # 10106: a brisk minor march with a snare on the off-beats.
+    b = 0.3
+    tune = [("A", 4, 1), ("A", 4, 0.5), ("A", 4, 0.5), ("C", 5, 1), ("E", 5, 1), ("D", 5, 1), ("C", 5, 1),
+            ("B", 4, 2), ("A", 4, 1), ("A", 4, 0.5), ("A", 4, 0.5), ("C", 5, 1), ("E", 5, 1), ("G", 5, 1),
+            ("F", 5, 1), ("E", 5, 2), ("D", 5, 1), ("E", 5, 1), ("C", 5, 1), ("B", 4, 1), ("A", 4, 4)]
+    bass = [("A", 2, 2), ("E", 2, 2), ("A", 2, 2), ("E", 2, 2), ("A", 2, 2), ("C", 3, 2), ("A", 2, 2),
+            ("E", 2, 2), ("D", 3, 2), ("E", 2, 2), ("A", 2, 4)]
+    cues[10106] = mix(melody(tune, b, 0.24), melody(bass, b, 0.18), snare(24, b, 0.07, ".x"), kick(24, b, 0.3, "x."))
+    # 10701: a bouncy, wobbly tune in a low register.
+    b = 0.28
+    tune = [("C", 4, 1), ("-", 4, 1), ("G", 3, 1), ("C", 4, 1), ("D#", 4, 1), ("D", 4, 1), ("C", 4, 2),
+            ("F", 4, 1), ("-", 4, 1), ("D#", 4, 1), ("D", 4, 1), ("C", 4, 1), ("D", 4, 1), ("G", 3, 2),
+            ("C", 4, 1), ("G", 3, 1), ("C", 4, 1), ("D#", 4, 1), ("G", 4, 2), ("C", 4, 4)]
+    bass = [("C", 2, 1), ("G", 2, 1)] * 10 + [("C", 2, 4)]
+    cues[10701] = mix([s * (0.75 + 0.25 * math.sin(2 * math.pi * 6 * i / RATE))
+                       for i, s in enumerate(melody(tune, b, 0.3))], melody(bass, b, 0.2), kick(24, b, 0.25, "x.x."))
+    # 10702: a walking tune with a pizzicato bass.
+    b = 0.32
+    tune = [("E", 5, 1), ("F#", 5, 1), ("G", 5, 1), ("B", 5, 1), ("A", 5, 1), ("G", 5, 1), ("F#", 5, 2),
+            ("D", 5, 1), ("E", 5, 1), ("F#", 5, 1), ("A", 5, 1), ("G", 5, 2), ("-", 5, 2),
+            ("B", 5, 1), ("A", 5, 1), ("G", 5, 1), ("F#", 5, 1), ("G", 5, 4)]
+    bass = [(n, 3, 1) for n in "G B D B C E G E D F# A F# G B D B".split()] + [("G", 2, 4)]
+    cues[10702] = mix(melody(tune, b, 0.22), [s * 1.4 for s in melody(bass, b * 0.5, 0.12)][: int(16 * b * RATE)]
+                      + melody([("G", 2, 4)], b, 0.15), shaker(20, b, 0.04, 11))
+    # 10703: a two-tone chase over a driving beat.
+    b = 0.25
+    tune = [("B", 5, 2), ("F", 5, 2)] * 4 + [("C", 6, 2), ("F#", 5, 2)] * 2 + [("B", 5, 1), ("A", 5, 1), ("G", 5, 1),
+                                                                           ("F#", 5, 1), ("E", 5, 4)]
+    bass = [("E", 2, 1), ("E", 3, 1)] * 12 + [("E", 2, 4)]
+    cues[10703] = mix(melody(tune, b, 0.18), melody(bass, b, 0.2), snare(28, b, 0.06, "..x."),
+                      kick(28, b, 0.3, "x.x."))
+    # 10704: a cheeky question and answer.
+    b = 0.3
+    tune = [("C", 5, 1), ("E", 5, 1), ("G", 5, 1), ("A#", 5, 2), ("-", 5, 1), ("A", 5, 1), ("G", 5, 1),
+            ("F", 5, 1), ("D", 5, 1), ("E", 5, 2), ("-", 5, 2),
+            ("C", 5, 1), ("E", 5, 1), ("G", 5, 1), ("C", 6, 2), ("-", 5, 1), ("B", 5, 1), ("G", 5, 1), ("C", 6, 4)]
+    chords = [([("C", 4), ("E", 4), ("G", 4)], 4), ([("F", 3), ("A", 3), ("C", 4)], 4),
+              ([("G", 3), ("B", 3), ("D", 4)], 4), ([("C", 4), ("E", 4), ("G", 4)], 8)]
+    cues[10704] = mix(melody(tune, b, 0.24), pad(chords, b, 0.14), shaker(20, b, 0.04, 12))
+    # 10705: a creeping chromatic stalk.
+    b = 0.36
+    tune = [("E", 4, 1), ("F", 4, 1), ("E", 4, 1), ("-", 4, 1), ("E", 4, 1), ("F", 4, 1), ("F#", 4, 1), ("G", 4, 1),
+            ("G#", 4, 1), ("A", 4, 1), ("A#", 4, 1), ("B", 4, 1), ("C", 5, 2), ("B", 4, 2), ("E", 4, 4)]
+    bass = [("E", 2, 2), ("A#", 2, 2)] * 4 + [("E", 2, 4)]
+    cues[10705] = mix(melody(tune, b, 0.24), pad([([("E", 3), ("A#", 3)], 8), ([("E", 3), ("B", 3)], 12)], b, 0.1),
+                      melody(bass, b, 0.2), kick(20, b, 0.28, "x..."))
+    # 10706: a rising alarm ostinato that lifts a step every bar.
+    b = 0.22
+    tune = []
+    for root in ("D", "E", "F#", "G"):
+        i = list(NOTE).index(root)
+        up = list(NOTE)[(i + 7) % 12]
+        tune += [(root, 5, 1), (up, 5 if i + 7 < 12 else 6, 1)] * 2
+    tune += [("A", 5, 2), ("D", 6, 6)]
+    bass = [(n, 2, 4) for n in ("D", "E", "F#", "G")] + [("A", 2, 2), ("D", 2, 6)]
+    cues[10706] = mix(melody(tune, b, 0.2), melody(bass, b, 0.2), snare(24, b, 0.05, "xxxx"), kick(24, b, 0.3, "x.x."))
+    return {k: fade_out(v, 0.4) for k, v in cues.items()}
+
+
 def main():
     write("draw", noise_loop(1.2, 2500, 0.25, 7, 1))         # pencil scratching on paper
     write("fill", noise_loop(1.5, 900, 0.3, 3, 2))           # soft brush strokes
@@ -137,6 +238,8 @@ def main():
     theme = [("G", 5, 1), ("G", 5, 1), ("A", 5, 1), ("G", 5, 1), ("C", 6, 1), ("B", 5, 2), ("-", 5, 1),
              ("G", 5, 1), ("G", 5, 1), ("A", 5, 1), ("G", 5, 1), ("D", 6, 1), ("C", 6, 2), ("-", 5, 1)]
     write_ogg("zarvo", mix(melody(theme, 0.22, 0.25), melody([("C", 3, 8), ("G", 2, 8)], 0.22, 0.15)))
+    for svg_id, cue in sketch_cues().items():
+        write_ogg("sketch_%d" % svg_id, cue, quality=2)
 
 
 if __name__ == "__main__":

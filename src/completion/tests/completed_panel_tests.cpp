@@ -4,6 +4,8 @@
 #include "completion/spine_controller.h"
 #include "completion/tests/completion_fixture.h"
 #include "data/unity_data.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/player_prefs.h"
@@ -14,6 +16,7 @@
 #include "services/native/game_link.h"
 #include "services/native/native_controller.h"
 #include "services/native/native_platform_base.h"
+#include "shell/sound_manager.h"
 
 namespace {
 
@@ -62,6 +65,32 @@ TEST(CompletedPanel, ButtonsScaleInAtThePhotoAndAnimationTimes) {
         EXPECT_FLOAT_EQ(Scale(scene.panel->homeButton), 1) << c.svgId;
         EXPECT_FLOAT_EQ(Scale(scene.panel->resetButton), 1) << c.svgId;
     }
+}
+
+// A sketch plays its own music on the theme source; leaving it brings the background music back,
+// and the shared theme is what plays when no cue is given.
+TEST(CompletedPanel, SketchPlaysItsOwnMusic) {
+    CompletionScene scene(10701);
+    GameObject* g = GameObject::Create("SoundManager");
+    auto* sound = g->AddComponent<SoundManager>();
+    sound->bgmAudioSource = g->AddComponent<AudioSource>();
+    sound->zarvoAudioSource = g->AddComponent<AudioSource>();
+    sound->zarvoClip = AudioClip::FromSamples("theme", std::vector<float>(2205, 0.1f), 22050);
+    sound->bgmAudioSource->clip = AudioClip::FromSamples("bgm", std::vector<float>(2205, 0.1f), 22050);
+    scene.play().Load(PlayScene::kPlaySvg);
+    scene.config->svgFileId = 10701;
+    scene.Finish();
+    ASSERT_TRUE(scene.panel->showingSpine);
+    ASSERT_TRUE(sound->zarvoAudioSource->clip);
+    EXPECT_NE(sound->zarvoAudioSource->clip->name().find("sketch_10701.ogg"), std::string::npos);
+    EXPECT_TRUE(sound->zarvoAudioSource->isPlaying());
+    scene.panel->OnClickHomeButton();
+    EXPECT_FALSE(sound->zarvoAudioSource->isPlaying());
+    EXPECT_TRUE(sound->bgmAudioSource->isPlaying());
+    sound->PlayZarvoBgm();
+    EXPECT_EQ(sound->zarvoAudioSource->clip, sound->zarvoClip);
+    GameObject::Destroy(g);
+    scene.Frame();
 }
 
 TEST(CompletedPanel, PhotoShowsARemarkAndLikesInRange) {

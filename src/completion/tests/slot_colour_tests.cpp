@@ -8,6 +8,7 @@
 #include "completion/tests/completion_fixture.h"
 #include "data/unity_data.h"
 #include "game/color_utils.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/resources.h"
@@ -122,6 +123,12 @@ TEST(Sketches, EverySketchPlaysItsScene) {
         const float size = Camera::main()->orthographicSize;
         GameObject* sketch = Instantiate(Resources::LoadTemplate(SpineAniTemplates::TemplatePath(id)));
         ASSERT_TRUE(sketch) << id;
+        // Each sketch has its own music.
+        auto* base = sketch->GetComponent<SpineAniBase>();
+        ASSERT_TRUE(base && base->music) << id << ": no music of its own (sounds/"
+                                          << SpineAniTemplates::MusicName(id) << ".ogg)";
+        EXPECT_NE(base->music->name().find(SpineAniTemplates::MusicName(id) + ".ogg"), std::string::npos) << id;
+        EXPECT_GT(base->music->length(), 4.0f) << id;
         scene.Seconds(6);
         EXPECT_NE(Camera::main()->orthographicSize, size) << id;
         for (const std::string& line : log.Lines())
