@@ -11,6 +11,7 @@
 #include "app/svg_sprite.h"
 #include "completion/completed_panel.h"
 #include "completion/completed_panel_builder.h"
+#include "completion/spine_controller.h"
 #include "data/global_data_manager.h"
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
@@ -38,12 +39,14 @@
 #include "platform/render/sprite_mask.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/vector/vector_scene.h"
 #include "platform/l10n/localization.h"
 #include "screens/atlas_select_panel.h"
 #include "screens/back_navigation.h"
@@ -119,17 +122,9 @@ std::shared_ptr<Sprite> MakeHatchTile() {
     return Sprite::Create(tex, Rect(0, 0, kSize, kSize), {0.5f, 0.5f}, 100);
 }
 
-// Music is Ogg Vorbis, effects are WAV.
-std::shared_ptr<AudioClip> Clip(const char* name) {
-    std::string base = Paths::DataFolder() + "/sounds/" + name;
-    std::error_code ec;
-    if (std::filesystem::exists(base + ".ogg", ec)) return AudioClip::Load(base + ".ogg");
-    return AudioClip::Load(base + ".wav");
-}
-
 AudioSource* AddSource(GameObject* g, const char* clip) {
     auto* s = g->AddComponent<AudioSource>();
-    s->clip = Clip(clip);
+    s->clip = SoundManager::LoadClip(clip);
     return s;
 }
 
@@ -143,6 +138,7 @@ void BuildBootScene(Scene&) {
     auto* sm = sound->AddComponent<SoundManager>();
     sm->bgmAudioSource = AddSource(sound, "bgm");
     sm->zarvoAudioSource = AddSource(sound, "zarvo");
+    sm->zarvoClip = sm->zarvoAudioSource->clip;
     sm->drawAudioSource = AddSource(sound, "draw");
     sm->fillAudioSource = AddSource(sound, "fill");
     sm->drawStepCompletedAudioSource = AddSource(sound, "step_done");
@@ -343,6 +339,56 @@ void RegisterConsoleSwitches() {
 }
 }  // namespace
 
+namespace {
+// The finished picture as the player leaves it: every line drawn, every region in its right
+// colour (also the colours the sketches wear), the pencil gone.
+void ShowFinishedPicture(DrawingZone* zone) {
+    for (SpriteRenderer* r : zone->previewStrokeSprites) r->SetEnabled(false);
+    for (size_t i = 0; i < zone->drawStrokeSprites.size(); ++i) {
+        zone->UpdateStrokeDrawFinishedSprite(1e6f, int(i));
+        zone->drawStrokeSprites[i]->SetEnabled(true);
+    }
+    std::vector<Color> colors;
+    for (size_t i = 0; i < zone->drawFillSprites.size() && i < zone->fillShapes.size(); ++i) {
+        const auto* solid = dynamic_cast<const SolidFill*>(zone->fillShapes[i]->fill.get());
+        colors.push_back(solid ? solid->color : Color{1, 1, 1, 1});
+        zone->SetFinalFillSprite(int(i), colors.back());
+        zone->drawFillSprites[i]->SetEnabled(true);
+    }
+    zone->RestoreAllPointEffect();
+    if (GameControl::instance) GameControl::instance->selectColors = colors;
+    if (Pencil::instance) Pencil::instance->MoveOutScreen();
+}
+
+// The completed panel in its two modes: the photo of a finished picture, and a sketch. The
+// gallery locks the level switch, so showing the panel moves no album on.
+void RegisterCompletionScreensInGallery() {
+    const std::pair<const char*, int> screens[] = {{"completed-photo", 10101}, {"completed-sketch", 10703}};
+    for (const auto& [name, svgId] : screens) {
+        const int id = svgId;
+        ScreenGallery::Register({name, [id] {
+                                     GameConfig::Instance()->lockSvgSwitch = true;
+                                     GameConfig::Instance()->svgFileId = id;
+                                     if (UIManager::instance) UIManager::instance->HideAtlasSelectPanel();
+                                     if (!GameControl::instance) return;
+                                     (void)GameControl::instance->LoadLevel();
+                                     DOVirtual::DelayedCall(0.6f, [] {
+                                         if (!UIManager::instance || !GameControl::instance) return;
+                                         if (DrawingZone* zone = GameControl::instance->drawingZone) ShowFinishedPicture(zone);
+                                         UIManager::instance->HideGamingPanel();
+                                         UIManager::instance->ShowCompletedPanel();
+                                     }, true);
+                                 },
+                                 // The photo lands and the buttons scale in; the sketch is caught mid-scene.
+                                 id == 10101 ? 110 : 260});
+    }
+    // As the panel's buttons do: the sketch goes when the panel closes.
+    ScreenGallery::AddResetStep([] {
+        if (auto* sketch = GameObject::FindObjectOfType<SpineController>()) sketch->HideSpine();
+    });
+}
+}  // namespace
+
 std::string RegisterGameScenes(const GameSceneOptions& options) {
     g_options = options;
     Resources::RegisterTemplate(GameConfig::kDebugConsoleResource, BuildDebugConsole);
@@ -352,6 +398,7 @@ std::string RegisterGameScenes(const GameSceneOptions& options) {
     CreateGameConfig(g_options);
     ServiceScreens::RegisterTemplates();
     RegisterServiceScreensInGallery();
+    RegisterCompletionScreensInGallery();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, [](Scene&) { BuildGameSceneObjects(g_options); });
     return kBootSceneName;
