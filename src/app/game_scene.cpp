@@ -1,6 +1,5 @@
 #include "app/game_scene.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
