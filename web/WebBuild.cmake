@@ -57,6 +57,9 @@ function(game_web_finish)
     -sEXPORTED_RUNTIME_METHODS=[callMain,FS,ENV] -lidbfs.js
     # The socket emulation of the C library calls these from JavaScript; they must be kept.
     -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs,_malloc,_free]
+    # SDL's browser audio calls these JavaScript helpers from its inline scripts (their names
+    # begin with a dollar sign, hence the list in a file).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/audio-funcs.json"
     "SHELL:--pre-js ${_pre}"
     "SHELL:--preload-file ${GAME_ASSETS_DIR}@${GAME_ASSETS_DIR}"
     ${_fonts}
