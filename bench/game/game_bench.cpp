@@ -1,14 +1,19 @@
 // One fixed step of play on the starter pictures: a step of tracing (the drawn length grows and
 // the stroke's sprite is rebuilt), a step of hand fill on the picture's largest region (the
 // pointer rubs in circles: stamps grow, pixels are counted, the texture's changes are applied),
-// and the region's pixel mask that is built when its colour is offered.
+// and the region's pixel mask that is built when its colour is offered. BM_HeadlessTraceFrame
+// runs whole frames of tracing on pictures of many strokes the way a headless robot run does:
+// frames that are not painted must cost the same however many strokes the picture has.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
 #include "game/tests/play_fixture.h"
+#include "platform/render/render_system.h"
+#include "platform/render/software_render_device.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -54,10 +59,16 @@ void BM_TraceStep(benchmark::State& state) {
     play.Load(StarterPicture(svg));
     ArmStroke(play);
     int64_t strokes = 0;
+    const GameStageInfo& gs = play.Stage();
     for (auto _ : state) {
-        if (!play.control->canDraw || !play.InDrawing()) {
+        // Steps of tracing only: the last stroke's end (which opens the colours and builds the
+        // fill textures) is left out by starting the level again just before it.
+        const bool lastStep = gs.drawStage == gs.strokeShapesCount - 1 &&
+                              gs.drawnAmount + 2 * play.control->DrawSpeed() * Time::fixedDeltaTime() >= gs.strokeShapeLength;
+        if (!play.control->canDraw || !play.InDrawing() || lastStep) {
             state.PauseTiming();
             play.Release();
+            if (lastStep) play.control->ResetLevel();
             ArmStroke(play);
             ++strokes;
             state.ResumeTiming();
@@ -65,6 +76,54 @@ void BM_TraceStep(benchmark::State& state) {
         play.control->AddStrokeLineDraw();
     }
     state.counters["strokes"] = double(strokes);
+}
+
+// A picture of `strokes` short strokes in a grid, and one region.
+std::string ManyStrokes(int strokes) {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="1920" viewBox="0 0 1080 1920">
+  <g id="pt">
+    <path d="M 100 100 H 980 V 1800 H 100 Z" fill="#e03030"/>)";
+    for (int i = 0; i < strokes; ++i) {
+        const int x = 120 + (i % 20) * 42, y = 140 + (i / 20) * 80;
+        svg += "\n    <path d=\"M " + std::to_string(x) + " " + std::to_string(y) + " c 10 -20 20 20 30 0\" fill=\"none\" stroke=\"#000\" stroke-width=\"6\"/>";
+    }
+    return svg + "\n  </g>\n</svg>";
+}
+
+void BM_HeadlessTraceFrame(benchmark::State& state) {
+    const int strokes = int(state.range(0));
+    const bool painted = state.range(1) != 0;
+    PlayScene play(Settings(990002));
+    play.Load(ManyStrokes(strokes));
+    RenderSystem::Instance().SetDevice(std::make_unique<SoftwareRenderDevice>(270, 480));
+    RenderSystem::Instance().SetPaintFrames(painted);
+    // Trace every stroke but the last ten, so that the picture's sprites are all there.
+    for (int s = 0; s < strokes - 10; ++s) {
+        play.zone->drawStrokeSprites[size_t(s)]->SetEnabled(true);
+        play.zone->UpdateStrokeDrawFinishedSprite(1000, s);
+    }
+    play.Stage().drawStage = strokes - 10;
+    play.states->currentState = nullptr;
+    ArmStroke(play);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        // Frames of tracing and of the pencil's glide to the next stroke; never the last
+        // stroke, whose end would start the colours.
+        if (play.Stage().drawStage >= strokes - 1) {
+            state.PauseTiming();
+            play.Release();
+            play.Stage().drawStage = strokes - 10;
+            play.states->currentState = nullptr;
+            ArmStroke(play);
+            state.ResumeTiming();
+        } else if (!play.pencil->pressed && play.InDrawing() && play.control->canDraw) {
+            play.Press();
+        }
+        play.Frame();
+        ++frames;
+    }
+    state.counters["frames"] = double(frames);
+    RenderSystem::Instance().Shutdown();
 }
 
 void BM_HandFillStep(benchmark::State& state) {
@@ -102,6 +161,7 @@ void BM_SetHandFillTextureData(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TraceStep)->Arg(10101)->Arg(10102)->Arg(10103)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessTraceFrame)->ArgsProduct({{100, 400}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandFillStep)->Arg(10101)->Arg(10102)->Arg(10103)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetHandFillTextureData)->Arg(10101)->Arg(10102)->Arg(10103)->Unit(benchmark::kMillisecond);
 

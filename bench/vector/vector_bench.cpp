@@ -3,8 +3,12 @@
 //  BM_BuildPicture/<picture>   parse + classify + every sprite of a level (preview strokes,
 //                              region fills, extra strokes and fills) with a level's settings
 //  BM_BuildPaths/<n>           the same on n copies of a mixed group of paths: cost per path
-//  BM_StrokeRebuild/<n>        one traced-stroke sprite of n cubic segments rebuilt with the
-//                              dash [L, 100000]: the work of one fixed step while tracing
+//  BM_StrokeRebuild/<n>        one traced-stroke sprite of n cubic segments built anew with the
+//                              dash [L, 100000]
+//  BM_StrokeRebuildInPlace/<n> the same rebuilt into the sprite of the step before, as the
+//                              game does each fixed step while tracing; allocs and faults are
+//                              heap allocations and minor page faults per rebuild
+//  BM_FlattenCurls, BM_StrokeTessellateCurls  the two halves of the curled rebuild
 //  BM_EvalShape/<n>            the pencil position on a stroke of n segments
 //  BM_RegionMask*              a fill region rendered into a 1000 × 800 mask texture
 //  BM_Fill*                    one region tessellated by each fill route
@@ -13,9 +17,13 @@
 // and assets/SvgFiles/*.svg. A missing picture stops the program with a message.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,11 +41,44 @@
 #include "platform/render/texture.h"
 #include "platform/vector/curve_flattener.h"
 #include "platform/vector/fill_tessellator.h"
+#include "platform/vector/stroke_tessellator.h"
 #include "platform/vector/svg_parser.h"
 #include "platform/vector/vector_geometry.h"
 #include "platform/vector/vector_sprite_builder.h"
 
+// Heap allocations are counted (not under the sanitizers, which bring their own allocator).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BENCH_NO_COUNTING_NEW 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BENCH_NO_COUNTING_NEW 1
+#endif
 namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+#ifndef BENCH_NO_COUNTING_NEW
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC sees free() meet the pointers of this very operator new and warns; they do match.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+namespace {
+
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
 
 // The settings a level's drawing zone tessellates with.
 const TessellationOptions kLevelOptions{4, 0.5f, 0.1f, 0.01f};
@@ -158,9 +199,9 @@ std::shared_ptr<VectorShape> WavyStroke(int n, float amplitude = 10) {
     return s;
 }
 
-void BM_StrokeRebuild(benchmark::State& state) {
+// Builds the stroke's sprite anew each time.
+void RebuildAnew(benchmark::State& state, const std::shared_ptr<VectorShape>& stroke) {
     UseLevelSettings();
-    auto stroke = WavyStroke(int(state.range(0)));
     const float length = VectorGeometry::SegmentsLength(stroke->contours[0].segments, false, 0.01f);
     size_t triangles = 0;
     for (auto _ : state) {
@@ -170,15 +211,40 @@ void BM_StrokeRebuild(benchmark::State& state) {
     }
     state.counters["triangles"] = double(triangles);
 }
+
+void BM_StrokeRebuild(benchmark::State& state) { RebuildAnew(state, WavyStroke(int(state.range(0)))); }
 BENCHMARK(BM_StrokeRebuild)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The same with tight curls (every segment turns 120 degrees): the worst case of a busy
-// outline, where nearly every piece needs its own round join.
-void BM_StrokeRebuildCurls(benchmark::State& state) {
+// Rebuilds into the sprite of the step before, counting allocations and page faults.
+void RebuildInPlace(benchmark::State& state, const std::shared_ptr<VectorShape>& stroke) {
     UseLevelSettings();
+    const float length = VectorGeometry::SegmentsLength(stroke->contours[0].segments, false, 0.01f);
+    std::shared_ptr<Sprite> sprite;
+    std::vector<float> dashes{length, 100000};
+    for (int warm = 0; warm < 3; ++warm) DrawingSpriteFactory::RebuildLineSprite(sprite, stroke, dashes, 9, Color::black());
+    const long allocs0 = g_allocations.load(), faults0 = MinorFaults();
+    // The dash grows a little each step, as the finger draws on.
+    float drawn = length * 0.9f;
+    for (auto _ : state) {
+        drawn = drawn < length ? drawn + 1 : length * 0.9f;
+        dashes[0] = drawn;
+        DrawingSpriteFactory::RebuildLineSprite(sprite, stroke, dashes, 9, Color::black());
+        benchmark::DoNotOptimize(sprite->mesh().indices.data());
+    }
+    const double n = double(state.iterations());
+    state.counters["allocs"] = double(g_allocations.load() - allocs0) / n;
+    state.counters["faults"] = double(MinorFaults() - faults0) / n;
+    state.counters["triangles"] = double(sprite->mesh().triangleCount());
+}
+
+void BM_StrokeRebuildInPlace(benchmark::State& state) { RebuildInPlace(state, WavyStroke(int(state.range(0)))); }
+BENCHMARK(BM_StrokeRebuildInPlace)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Tight curls (every segment turns 120 degrees): the worst case of a busy outline.
+std::shared_ptr<VectorShape> CurledStroke(int n) {
     std::vector<CubicSegment> segs;
     Vector2 p(50, 500);
-    for (int i = 0; i < int(state.range(0)); ++i) {
+    for (int i = 0; i < n; ++i) {
         const float dy = (i % 2 == 0) ? -12.0f : 12.0f;
         const Vector2 q = p + Vector2(20, 0);
         segs.push_back({p, p + Vector2(7, dy), q + Vector2(-7, dy), q});
@@ -187,10 +253,14 @@ void BM_StrokeRebuildCurls(benchmark::State& state) {
     auto stroke = std::make_shared<VectorShape>();
     stroke->contours.push_back({VectorGeometry::BezierSegmentsToPath(segs), false});
     stroke->stroke = std::make_shared<StrokeStyle>();
-    const float length = VectorGeometry::SegmentsLength(stroke->contours[0].segments, false, 0.01f);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DrawingSpriteFactory::CreateLineSprite(stroke, {length, 100000}, 9, Color::black()));
+    return stroke;
 }
+
+void BM_StrokeRebuildCurlsInPlace(benchmark::State& state) { RebuildInPlace(state, CurledStroke(int(state.range(0)))); }
+BENCHMARK(BM_StrokeRebuildCurlsInPlace)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same curls built anew each time.
+void BM_StrokeRebuildCurls(benchmark::State& state) { RebuildAnew(state, CurledStroke(int(state.range(0)))); }
 BENCHMARK(BM_StrokeRebuildCurls)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_EvalShape(benchmark::State& state) {
@@ -317,3 +387,36 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+// The two halves of a curled rebuild: cutting the curves, and the stroke's triangles.
+namespace {
+void BM_FlattenCurls(benchmark::State& state) {
+    auto s = CurledStroke(100);
+    Polyline line;
+    for (auto _ : state) {
+        CurveFlattener::Flatten(s->contours[0], kLevelOptions, 1, line);
+        benchmark::DoNotOptimize(line.points.data());
+    }
+    state.counters["points"] = double(line.points.size());
+}
+BENCHMARK(BM_FlattenCurls)->Unit(benchmark::kMicrosecond);
+void BM_StrokeTessellateCurls(benchmark::State& state) {
+    auto s = CurledStroke(100);
+    Polyline line;
+    CurveFlattener::Flatten(s->contours[0], kLevelOptions, 1, line);
+    std::vector<Vector2> v;
+    std::vector<uint32_t> idx;
+    StrokeParams p;
+    p.halfWidth = 4.5f;
+    p.head = p.tail = EndingStyle::Round;
+    p.join = CornerStyle::Round;
+    p.roundTolerance = 0.1f;
+    for (auto _ : state) {
+        v.clear();
+        idx.clear();
+        StrokeTessellator::Tessellate(line, p, v, idx);
+        benchmark::DoNotOptimize(v.data());
+    }
+    state.counters["tris"] = double(idx.size() / 3);
+}
+BENCHMARK(BM_StrokeTessellateCurls)->Unit(benchmark::kMicrosecond);
+}  // namespace

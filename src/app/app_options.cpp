@@ -75,6 +75,14 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.error = FormatIndexed("--fill is \"hand\" or \"auto\", not \"{0}\"", o.fill);
                 ok = false;
             }
+        } else if (a == "--pick") {
+            ok = value(o.pick);
+            if (ok && o.pick != "right" && o.pick != "mixed") {
+                out.error = FormatIndexed("--pick is \"right\" or \"mixed\", not \"{0}\"", o.pick);
+                ok = false;
+            }
+        } else if (a == "--picture-out") {
+            ok = value(o.pictureOutPath);
         } else if (a == "--panel") {
             ok = value(o.panel);
             if (ok && !ServicePanelTemplate(o.panel)) {
@@ -110,6 +118,7 @@ std::string AppUsage() {
     return "usage: drawgame [--headless] [--frames N] [--screenshot out.png] [--assets DIR]\n"
            "                [--width W] [--height H] [--demo]\n"
            "                [--autoplay] [--svg ID | --svg-file PATH] [--frames-dir DIR]\n"
-           "                [--fill hand|auto] [--continue] [--debug] [--screens DIR]\n"
+           "                [--fill hand|auto] [--continue] [--pick right|mixed] [--picture-out FILE]\n"
+           "                [--debug] [--screens DIR]\n"
            "                [--frame-stats FILE] [--panel rating|praise|feedback|games|sdk] [--realtime]\n";
 }

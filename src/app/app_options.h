@@ -41,6 +41,12 @@ struct AppOptions {
     std::string fill = "hand";
     /// Strokes may be drawn on past their end.
     bool drawContinue = false;
+    /// With autoplay: "right" picks each region's own colour; "mixed" (the default) picks
+    /// another candidate for every other region.
+    std::string pick = "mixed";
+    /// With autoplay: the finished picture alone (drawing zone only, at the picture's own size)
+    /// as a PNG.
+    std::string pictureOutPath;
     /// The Debug run mode instead of Release.
     bool debug = false;
     /// Write the screen gallery into this folder and exit.

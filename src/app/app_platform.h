@@ -19,8 +19,13 @@ void SetBackHandler(std::function<void()> handler);
 
 /// The frames a headless run draws when it is not told how many (two seconds at 60 fps).
 inline constexpr int kDefaultHeadlessFrames = 120;
-/// The frames an autoplay run may take at most (a quarter of an hour at 60 fps).
-inline constexpr int kAutoplayFrameLimit = 60 * 60 * 15;
+/// The game time an autoplay run may take: a quarter of an hour, more for a picture with many
+/// strokes and regions (see Autoplay), never more than an hour.
+inline constexpr int kAutoplaySeconds = 15 * 60;
+inline constexpr int kAutoplayMaxSeconds = 60 * 60;
+/// The frames an autoplay run may take at most: the longest time limit at 60 fps and a few
+/// seconds more, so that a headless robot reaches its own time limit, and says so, first.
+inline constexpr int kAutoplayFrameLimit = 60 * (kAutoplayMaxSeconds + 5);
 
 /// Sets up the chosen platform, loads `firstScene`, runs frames until the window closes,
 /// Escape is pressed or `options.frames` have run, writes the screenshot if asked, and tears

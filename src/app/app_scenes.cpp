@@ -1,5 +1,8 @@
 #include "app/app_scenes.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/demo_scene.h"
 #include "app/game_scene.h"
 #include "drawing/file_io.h"
@@ -15,13 +18,18 @@ std::string RegisterAppScenes(const AppOptions& options) {
     game.svgId = options.svgId;
     if (!options.svgFile.empty()) {
         // A picture from outside the data folder plays under the id 0, which no level uses.
-        FileIO::SetPictureOverride("0", options.svgFile);
+        // Taken from the folder the game was started in, and named in full in any message.
+        std::error_code ec;
+        std::filesystem::path file = std::filesystem::absolute(options.svgFile, ec);
+        FileIO::SetPictureOverride("0", ec ? options.svgFile : file.lexically_normal().string());
         game.svgId = 0;
     }
     game.autoplay = options.autoplay;
     game.headless = options.headless;
     game.screenshotPath = options.autoplay ? options.screenshotPath : "";
     game.framesDir = options.framesDir;
+    game.pickRight = options.pick == "right";
+    game.pictureOutPath = options.autoplay ? options.pictureOutPath : "";
     game.screensDir = options.screensDir;
     game.screensTag = std::to_string(options.width) + "x" + std::to_string(options.height);
     if (const char* panel = ServicePanelTemplate(options.panel)) game.openPanel = panel;

@@ -1,10 +1,12 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 
+#include "app/app_platform.h"
 #include "drawing/drawing_zone.h"
 #include "game/game_control.h"
 #include "game/game_state_manager.h"
@@ -16,7 +18,11 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/transform.h"
+#include "platform/vector/vector_scene.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/render_system.h"
+#include "platform/render/software_render_device.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
@@ -26,6 +32,8 @@
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
 
+static_assert(kAutoplayFrameLimit > 60 * kAutoplayMaxSeconds, "the robot's time limit comes before the frame cap");
+
 namespace {
 GameStateManager* States() { return GameStateManager::instance; }
 GamingPanel* Panel() { return UIManager::instance ? UIManager::instance->gamingPanel : nullptr; }
@@ -34,6 +42,48 @@ bool NearlyEqual(Color a, Color b) {
     return std::fabs(a.r - b.r) < 0.003f && std::fabs(a.g - b.g) < 0.003f && std::fabs(a.b - b.b) < 0.003f;
 }
 }  // namespace
+
+bool WriteFinishedPicture(const DrawingZone& zone, const std::string& path) {
+    const GameStageInfo& stage = GameControl::instance->gameStageInfo;
+    if (!zone.Inited() || !stage.sceneInfo || !zone.shapesParentObject) {
+        Debug::LogError("WriteFinishedPicture: no level is loaded (" + path + ")");
+        return false;
+    }
+    const Rect vp = stage.sceneInfo->viewport;
+    const int width = std::clamp(int(std::ceil(vp.width)), 1, 16384);
+    const int height = std::clamp(int(std::ceil(vp.height)), 1, 16384);
+    // The shapes' own frame holds scene point (x, y) at (x, -y) / svgPixelsPerUnit; the page
+    // is y down from the viewport's corner, the image y up from its bottom row.
+    const float k = zone.svgPixelsPerUnit;
+    const Affine2D shapesToPixels{k * float(width) / vp.width, 0, -vp.x * float(width) / vp.width,
+                                  0, k * float(height) / vp.height, float(height) + vp.y * float(height) / vp.height};
+    const Affine2D worldToPixels = shapesToPixels * zone.shapesParentObject->localToWorldMatrix().Inverse();
+    const Rect everywhere(-1e9f, -1e9f, 2e9f, 2e9f);
+    // The sprites of the five shape lists, in the order the frame draws them: sorting order,
+    // then hierarchy order.
+    std::vector<const SpriteRenderer*> renderers;
+    for (const Transform* list : {zone.drawFillShapesParentObject, zone.previewStrokeShapesParentObject,
+                                  zone.otherFillShapesParentObject, zone.drawStrokeShapesParentObject,
+                                  zone.otherStrokeShapesParentObject}) {
+        if (!list) continue;
+        list->gameObject()->ForEachInHierarchy(
+            [&](GameObject* g) {
+                for (SpriteRenderer* r : g->GetComponents<SpriteRenderer>())
+                    if (r->isActiveAndEnabled()) renderers.push_back(r);
+            },
+            false);
+    }
+    std::stable_sort(renderers.begin(), renderers.end(),
+                     [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    DrawList list;
+    list.screenWidth = width;
+    list.screenHeight = height;
+    list.clearColor = Color::white();
+    for (const SpriteRenderer* r : renderers) r->AddDrawItems(list, worldToPixels, everywhere);
+    SoftwareRenderDevice device(width, height);
+    device.Render(list);
+    return device.Screenshot(path);
+}
 
 Vector2 Autoplay::Centre() const { return {Screen::width() * 0.5f, Screen::height() * 0.55f}; }
 
@@ -65,14 +115,22 @@ void Autoplay::Click(GameObject* target) {
 }
 
 void Autoplay::Start() {
+    baseTimeLimit_ = timeLimitSeconds;
     if (!loadChosenPicture || !GameControl::instance) return;
-    if (UIManager::instance) UIManager::instance->HideAtlasSelectPanel();
+    // A new player is taken into a level at once (the chosen picture, as every level is while
+    // one is chosen): that load is the robot's too. Otherwise it leaves the album list for the
+    // picture, as the debug panel does.
+    UIManager* ui = UIManager::instance;
+    const bool albumListShowing = ui && ui->atlasSelectPanel && ui->atlasSelectPanel->activeSelf();
+    if (ui && !albumListShowing) return;
+    if (ui) ui->HideAtlasSelectPanel();
     load_ = GameControl::instance->LoadLevel();
 }
 
 void Autoplay::Update() {
     if (done) return;
     ++frameNumber_;
+    Remember();
     // Only the frames that are looked at get painted: a screenshot reads the frame painted at
     // the end of the previous one.
     if (!framesDir.empty() && frameNumber_ % frameEvery == 0) {
@@ -85,18 +143,20 @@ void Autoplay::Update() {
         bool finishing = States() && Is(States()->finishedState.get()) && finishTimer_ > 0.8f;
         RenderSystem::Instance().SetPaintFrames(finishing || (!framesDir.empty() && (frameNumber_ + 1) % frameEvery == 0));
     }
-    if (load_.IsFaulted()) {
-        std::cout << "autoplay: the picture could not be loaded" << std::endl;
-        done = true;
-        exitCode = result = 1;
-        Engine::Instance().Quit();
+    DrawingZone* zone = GameControl::instance ? GameControl::instance->drawingZone : nullptr;
+    if (load_.IsFaulted() || (zone && !zone->loadError.empty())) {
+        GiveUp("the picture could not be loaded" + (zone && !zone->loadError.empty() ? ": " + zone->loadError : ""));
         return;
     }
+    // A picture of many strokes takes long to play (about half a second a stroke): the budget
+    // grows with it, up to the longest a run may take.
+    if (GameControl::instance && zone && zone->Inited()) {
+        const GameStageInfo& gs = GameControl::instance->gameStageInfo;
+        timeLimitSeconds = std::clamp(float(gs.strokeShapesCount) * 1.0f + float(gs.fillShapesCount) * 30.0f,
+                                      baseTimeLimit_, float(kAutoplayMaxSeconds));
+    }
     if (Time::time() > timeLimitSeconds) {
-        Debug::LogError("autoplay: the level did not finish within " + std::to_string(int(timeLimitSeconds)) + " s");
-        done = true;
-        exitCode = result = 1;
-        Engine::Instance().Quit();
+        GiveUp("the level did not finish within " + std::to_string(int(timeLimitSeconds)) + " s");
         return;
     }
     if (clickFrames_ > 0) {
@@ -107,8 +167,11 @@ void Autoplay::Update() {
         --waitFrames_;
         return;
     }
-    // A panel that pops up over the game (the promoted apps) is closed, as a player would.
-    if (auto* promo = GameObject::FindObjectOfType<MatrixPanel>()) {
+    // A panel that pops up over the game (the promoted apps) is closed, as a player would. It is
+    // looked for only while one is up: a search of the whole scene each frame costs as much as
+    // the rest of a headless frame of a large picture.
+    const bool promoShowing = MatrixManager::Instance && MatrixManager::Instance->isShowing;
+    if (auto* promo = promoShowing ? GameObject::FindObjectOfType<MatrixPanel>() : nullptr) {
         auto* transition = promo->gameObject()->GetComponent<PanelTransition>();
         Transform* close = promo->transform()->Find("BG/Close");
         if (close && !(transition && transition->hiding())) {
@@ -176,7 +239,7 @@ void Autoplay::DriveChoosing() {
     for (size_t i = 0; i < panel->buttonColors.size(); ++i)
         if (NearlyEqual(panel->buttonColors[i], right)) own = int(i);
     int count = int(panel->buttonColors.size());
-    int choice = (picked.size() % 2 == 0 || count < 2) ? own : (own + 1) % count;
+    int choice = (pickRight || picked.size() % 2 == 0 || count < 2) ? own : (own + 1) % count;
     picked.push_back(panel->buttonColors[size_t(choice)]);
     Click(panel->selectColorRoot->transform()->GetChild(choice)->Find("Button")->gameObject());
     waitFrames_ = 3;
@@ -222,6 +285,12 @@ void Autoplay::DriveHandFill() {
     // One texture pixel of painting position is one screen pixel of finger movement.
     Vector2 step{float(goal.x - at.x), float(goal.y - at.y)};
     float len = step.magnitude();
+    // Standing on the pixel to paint: the brush paints only while the finger moves, so rub
+    // to and fro on the spot.
+    if (len < 1) {
+        wiggle_ = -wiggle_;
+        step = {wiggle_, 0};
+    }
     constexpr float kMaxStep = 24;
     if (len > kMaxStep) step = step * (kMaxStep / len);
     Vector2 next = pointer_ + step;
@@ -234,6 +303,51 @@ void Autoplay::DriveHandFill() {
         return;
     }
     MoveTo(next);
+}
+
+void Autoplay::Remember() {
+    GameStateManager* states = States();
+    GameControl* control = GameControl::instance;
+    seen_.frames = frameNumber_;
+    seen_.gameTime = Time::time();
+    seen_.state = "no level";
+    if (!states || !control) return;
+    const GameStageInfo& gs = control->gameStageInfo;
+    const GameBaseState* s = states->currentState;
+    seen_.state = !s                                        ? "no state"
+                  : s == states->waitingDrawLineState.get() ? "waiting for the pencil"
+                  : s == states->drawingLineState.get()     ? "tracing"
+                  : s == states->selectColorState.get()     ? "choosing a colour"
+                  : s == states->drawingFillState.get()     ? "filling"
+                  : s == states->finishedState.get()        ? "finished"
+                                                            : "unknown state";
+    seen_.inStrokes = gs.InStrokeStage();
+    seen_.index = gs.InStrokeStage() ? gs.drawStage : gs.FillStageIndex();
+    seen_.count = gs.InStrokeStage() ? gs.strokeShapesCount : gs.fillShapesCount;
+    seen_.painted = s == states->drawingFillState.get() && gs.fillPixelTotalCount > 0 ? gs.FillPercent() : -1;
+}
+
+std::string Autoplay::Progress() const {
+    std::string where = seen_.state;
+    if (seen_.count > 0 || seen_.index > 0)
+        where += (seen_.inStrokes ? ", stroke " : ", region ") + std::to_string(seen_.index) + " of " + std::to_string(seen_.count);
+    if (seen_.painted >= 0) where += ", " + std::to_string(int(100 * seen_.painted)) + " % painted";
+    return where + "; " + std::to_string(seen_.frames) + " frames, " + std::to_string(int(seen_.gameTime)) + " s of game time";
+}
+
+void Autoplay::GiveUp(const std::string& why) {
+    Release();
+    std::cout << "autoplay: " << why << " (" << Progress() << ")" << std::endl;
+    done = true;
+    exitCode = result = 1;
+    Engine::Instance().Quit();
+}
+
+void Autoplay::OnDestroy() {
+    if (done) return;
+    done = true;
+    exitCode = result = 1;
+    std::cout << "autoplay: the run ended before the level was finished (" << Progress() << ")" << std::endl;
 }
 
 bool Autoplay::VerifyColors(std::string& report) const {
@@ -268,6 +382,10 @@ void Autoplay::Finish() {
     std::string report;
     bool ok = VerifyColors(report);
     if (!screenshotPath.empty() && !RenderSystem::Instance().Screenshot(screenshotPath)) ok = false;
+    if (!pictureOutPath.empty() && !WriteFinishedPicture(*GameControl::instance->drawingZone, pictureOutPath)) {
+        ok = false;
+        report += "the picture could not be written to " + pictureOutPath + "; ";
+    }
     RenderSystem::Instance().SetPaintFrames(true);
     std::cout << (ok ? "autoplay: level finished, every region shows its picked colour"
                      : "autoplay: level finished with faults: " + report)

@@ -15,11 +15,18 @@
 #include "platform/engine/component.h"
 #include "platform/engine/task.h"
 
+class DrawingZone;
 class GameObject;
+
+/// Writes the drawing zone's picture as it stands, alone (no panel, no pencil, no markers, no
+/// camera or completion-animation movement) as a PNG at the picture's own viewport size, over
+/// white. False, with a logged error, when there is no level or the file cannot be written.
+bool WriteFinishedPicture(const DrawingZone& zone, const std::string& path);
 
 class Autoplay final : public Component {
 public:
-    /// Game-time budget for one level before the robot gives up.
+    /// Game-time budget for one level before the robot gives up; a picture of many strokes
+    /// and regions gets more (the frame cap of a run, kAutoplayFrameLimit, leaves room for it).
     float timeLimitSeconds = 900;
     std::string screenshotPath;
     std::string framesDir;
@@ -31,6 +38,10 @@ public:
     bool loadChosenPicture = false;
     /// In a window every frame is painted; headless, only the frames that are saved.
     bool paintEveryFrame = true;
+    /// Pick each region's own colour (otherwise every other region gets another candidate).
+    bool pickRight = false;
+    /// When set, the finished picture alone (see WriteFinishedPicture) is written here.
+    std::string pictureOutPath;
 
     int exitCode = 1;
     /// The last robot's verdict, read by main() after the run: 0 finished and checked.
@@ -41,6 +52,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    /// A run that ends without the finished level (the frame cap, a closed window) says so.
+    void OnDestroy() override;
 
 private:
     enum class Phase { Idle, Drawing, Choosing, Filling, Finishing };
@@ -54,6 +67,18 @@ private:
     void DriveAutoFill();
     void Finish();
     bool VerifyColors(std::string& report) const;
+    /// Ends the run unfinished: prints `why` with where the level stood, and quits.
+    void GiveUp(const std::string& why);
+    /// Notes where the level stands, each frame, for a run that ends unfinished.
+    void Remember();
+    /// The state, the stroke or region in play, the frames and game time used.
+    std::string Progress() const;
+    struct Seen {
+        const char* state = "not started";
+        bool inStrokes = true;
+        int index = 0, count = 0, frames = 0;
+        float painted = -1, gameTime = 0;
+    } seen_;
     Vector2 Centre() const;
 
     bool down_ = false;
@@ -63,7 +88,9 @@ private:
     int strokeSeen_ = -1;        // stroke index last handled
     bool releasedEarly_ = false; // the one early release has been made
     int regionSeen_ = -1;
+    float wiggle_ = 6;           // the to-and-fro of a rub on the spot, screen pixels
     float finishTimer_ = 0;
     int frameNumber_ = 0;
+    float baseTimeLimit_ = 900;
     Task<bool> load_;
 };

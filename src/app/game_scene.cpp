@@ -169,6 +169,9 @@ DrawingZone* BuildDrawingZone() {
     GameObject* zoneObject = GameObject::Create("DrawingZone");
     zoneObject->SetActive(false);
     auto* zone = zoneObject->AddComponent<DrawingZone>();
+    // The pencil draws the outline the way the pictures are drawn: 12 units wide, dark plum.
+    zone->drawStrokeWidth = 12;
+    zone->drawStrokeColor = Color32(0x2d, 0x24, 0x33, 255);
     Transform* shapes = Child("Shapes", zoneObject->transform())->transform();  // must be the first child
     zone->shapesParentObject = shapes;
     zone->drawFillShapesParentObject = Child("DrawFills", shapes)->transform();
@@ -310,6 +313,8 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
         auto* robot = GameObject::Create("Autoplay")->AddComponent<Autoplay>();
         robot->screenshotPath = options.screenshotPath;
         robot->framesDir = options.framesDir;
+        robot->pickRight = options.pickRight;
+        robot->pictureOutPath = options.pictureOutPath;
         robot->loadChosenPicture = options.svgId.has_value();
         robot->paintEveryFrame = !options.headless;
     }

@@ -31,6 +31,10 @@ struct GameSceneOptions {
     bool headless = false;
     std::string screenshotPath;
     std::string framesDir;
+    /// The robot picks each region's own colour.
+    bool pickRight = false;
+    /// The robot writes the finished picture alone here.
+    std::string pictureOutPath;
     /// Photograph every screen into this folder (see ScreenGallery), file names ending in
     /// `screensTag`.
     std::string screensDir;

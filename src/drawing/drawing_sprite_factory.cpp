@@ -84,6 +84,53 @@ std::shared_ptr<Sprite> DrawingSpriteFactory::CreateLineSprite(const std::shared
                         CreateStroke(dashesArray, strokeWidth, strokeColor, shape ? shape->stroke.get() : nullptr));
 }
 
+void DrawingSpriteFactory::RebuildLineSprite(std::shared_ptr<Sprite>& sprite, const std::shared_ptr<VectorShape>& shape,
+                                             const std::vector<float>& dashesArray, float strokeWidth, Color strokeColor) {
+    if (!shape || !sprite || sprite.use_count() != 1 || sprite->kind() != Sprite::Kind::Mesh || sprite->texture()) {
+        sprite = CreateLineSprite(shape, dashesArray, strokeWidth, strokeColor);
+        return;
+    }
+    // The shape dressed as CreateSprite dresses its clone, in scratch kept from call to call.
+    thread_local VectorShape dressed;
+    thread_local std::shared_ptr<StrokeStyle> stroke = std::make_shared<StrokeStyle>();
+    const StrokeStyle* original = shape->stroke.get();
+    const StrokeStyle defaults;
+    stroke->dashes.assign(dashesArray.begin(), dashesArray.end());
+    stroke->halfThickness = strokeWidth * 0.5f;
+    stroke->color = strokeColor;
+    stroke->fillTransform = original ? original->fillTransform : defaults.fillTransform;
+    stroke->dashOffset = original ? original->dashOffset : defaults.dashOffset;
+    stroke->miterLimit = original ? original->miterLimit : defaults.miterLimit;
+    dressed.contours.resize(shape->contours.size());
+    for (size_t i = 0; i < shape->contours.size(); ++i) {
+        dressed.contours[i].closed = shape->contours[i].closed;
+        dressed.contours[i].segments.assign(shape->contours[i].segments.begin(), shape->contours[i].segments.end());
+    }
+    dressed.fill = nullptr;
+    dressed.fillTransform = shape->fillTransform;
+    dressed.stroke = stroke;
+    dressed.head = dressed.tail = EndingStyle::Round;
+    dressed.corners = CornerStyle::Round;
+    dressed.isConvex = shape->isConvex;
+
+    const float ppu = PositionConverter::SvgPixelsPerUnit;
+    const float inv = ppu > 0 ? 1.0f / ppu : 1.0f;
+    bool painted = false;
+    // Straight into the sprite's own arrays.
+    sprite->RebuildMesh(
+        [&](Mesh& m) {
+            m.Clear();
+            painted = VectorTessellator::TessellateStroke(dressed, DrawingZone::originalSceneMatrix,
+                                                          DrawingZone::TesselationOptions, m.vertices, m.indices);
+            // Pivot at the SVG origin, y flipped, as the sprite builder lays out a one-shape sprite.
+            for (Vector2& v : m.vertices) v = {v.x * inv, -v.y * inv};
+            m.colors.assign(m.vertices.size(), Color32(strokeColor));
+            m.layers.assign(1, MeshLayer{0, uint32_t(m.indices.size()), false});
+        },
+        ppu);
+    if (!painted) sprite = nullptr;  // paints nothing, as CreateLineSprite says
+}
+
 std::shared_ptr<Sprite> DrawingSpriteFactory::CreatePatternFillSprite(const std::shared_ptr<VectorShape>& shape,
                                                                       const std::shared_ptr<VectorNode>& patternNode,
                                                                       const Rect& patternRect) {

@@ -7,7 +7,8 @@
 // DrawingZone::TesselationOptions, with round ends and joins, and built with its pivot at the
 // SVG origin, y flipped and PositionConverter::SvgPixelsPerUnit scene units per world unit: the
 // sprites of one picture placed at the same local position line up in the picture's frame.
-// Sprites are rebuilt, never edited.
+// Sprites are rebuilt, never edited (RebuildLineSprite reuses the arrays of a sprite that only
+// its caller holds, which nobody can tell from a new one).
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     static std::shared_ptr<Sprite> CreateLineSprite(const std::shared_ptr<VectorShape>& shape,
                                                     const std::vector<float>& dashesArray, float strokeWidth,
                                                     Color strokeColor);
+    /// What `sprite = CreateLineSprite(...)` gives, but a mesh sprite that nobody else holds is
+    /// rebuilt in place, so that a stroke redrawn every step allocates nothing once warm.
+    static void RebuildLineSprite(std::shared_ptr<Sprite>& sprite, const std::shared_ptr<VectorShape>& shape,
+                                  const std::vector<float>& dashesArray, float strokeWidth, Color strokeColor);
     static std::shared_ptr<Sprite> CreatePatternFillSprite(const std::shared_ptr<VectorShape>& shape,
                                                            const std::shared_ptr<VectorNode>& patternNode,
                                                            const Rect& patternRect);

@@ -1,7 +1,10 @@
 #include "drawing/drawing_zone.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "data/global_data_manager.h"
 #include "data/level_manager.h"
@@ -31,14 +34,18 @@
 #include "shell/ui_manager.h"
 
 namespace {
-// Path length of a shape's first contour; the closed flag is the shape's isConvex unless given.
+// Path length of a shape's first contour; a closed outline counts its closing side.
 float ContourLength(const VectorShape& shape, float precision) {
     if (shape.contours.empty()) return 0;
-    return VectorGeometry::SegmentsLength(shape.contours[0].segments, shape.isConvex, precision);
+    return VectorGeometry::SegmentsLength(shape.contours[0].segments, shape.contours[0].closed, precision);
 }
-float ContourLength(const VectorShape& shape, float precision, bool closed) {
-    if (shape.contours.empty()) return 0;
-    return VectorGeometry::SegmentsLength(shape.contours[0].segments, closed, precision);
+// Whether `index` names an element of `list`; otherwise one logged line and false, so that an
+// action arriving when it has no meaning does nothing.
+template <class T>
+bool InRange(const std::vector<T>& list, int index, const char* what) {
+    if (index >= 0 && size_t(index) < list.size()) return true;
+    Debug::LogWarning(std::string(what) + ": no " + std::to_string(index) + " among " + std::to_string(list.size()));
+    return false;
 }
 GameStageInfo& Stage() { return PlayLink::Stage(); }
 const SolidFill* AsSolid(const VectorShape& shape) { return dynamic_cast<const SolidFill*>(shape.fill.get()); }
@@ -63,11 +70,21 @@ TessellationOptions DrawingZone::Options() const {
 
 Task<bool> DrawingZone::LoadLevel() {
     inited = false;
-    LoadLevelData();
-    co_await LoadGameStageInfo();
-    InitDrawObjects();
-    ShapeUtils::SetDrawingSize(*Stage().sceneInfo);
-    InitFillGrayTexture();
+    loadError.clear();
+    // The level plays only once everything is built: a picture that fails half-way leaves the
+    // state machine idle instead of running on half-built lists.
+    try {
+        LoadLevelData();
+        co_await LoadGameStageInfo();
+        InitDrawObjects();
+        ShapeUtils::SetDrawingSize(*Stage().sceneInfo);
+        InitFillGrayTexture();
+    } catch (const std::exception& e) {
+        inited = false;
+        loadError = e.what();
+        throw;
+    }
+    inited = true;
     co_return true;
 }
 
@@ -115,8 +132,10 @@ Task<std::shared_ptr<VectorScene>> DrawingZone::InitSceneInfo() {
         Debug::LogError("找不到Svg文件:id" + std::to_string(svgId) + "   o(╥﹏╥)o");
         throw;
     }
-    inited = true;
     Debug::Log("svg id:" + name);
+    // A picture that breaks the level conventions is refused before anything is built from it.
+    if (auto faults = ShapeUtils::FindPictureFaults(*scene); !faults.empty())
+        throw std::runtime_error("picture " + name + " cannot be played: " + faults.front());
 
     Rect bounds = VectorGeometry::ApproximateSceneNodeBounds(*scene->root);
     originalSceneMatrix = scene->root->transform;
@@ -197,6 +216,9 @@ void DrawingZone::InitDrawStrokeSprites() {
 
 void DrawingZone::InitFillSprites() {
     auto renderers = SetSpriteShapes(PoolItemType::普通形状, drawFillShapesParentObject, int(fillShapes.size()));
+    // The lists run from the last element to the first; the sprites are stacked in document
+    // order so that a region later in the picture covers an earlier one, as the author drew it.
+    std::reverse(renderers.begin(), renderers.end());
     for (size_t i = 0; i < renderers.size(); ++i) {
         drawFillSprites[i] = renderers[i];
         renderers[i]->sortingOrder = 0;
@@ -206,6 +228,7 @@ void DrawingZone::InitFillSprites() {
 
 void DrawingZone::InitOtherStrokeSprites() {
     auto renderers = SetSpriteShapes(PoolItemType::多余形状, otherStrokeShapesParentObject, int(otherStrokeShapes.size()));
+    std::reverse(renderers.begin(), renderers.end());  // document order, as for the regions
     for (size_t i = 0; i < renderers.size(); ++i) {
         const auto& shape = otherStrokeShapes[i];
         float length = ContourLength(*shape, 0.01f);
@@ -215,12 +238,15 @@ void DrawingZone::InitOtherStrokeSprites() {
         r->sprite = DrawingSpriteFactory::CreateLineSprite(shape, {length, 100000.0f}, 2 * stroke.halfThickness,
                                                            stroke.color);
         r->sortingOrder = 2;
-        r->color = {stroke.color.r, stroke.color.g, stroke.color.b, 0};
+        // The sprite carries the stroke's colour; the renderer only fades it in (a tint of the
+        // colour itself would darken it).
+        r->color = {1, 1, 1, 0};
     }
 }
 
 void DrawingZone::InitOtherFillSprites() {
     auto renderers = SetSpriteShapes(PoolItemType::多余形状, otherFillShapesParentObject, int(otherFillShapes.size()));
+    std::reverse(renderers.begin(), renderers.end());  // document order, as for the regions
     for (size_t i = 0; i < renderers.size(); ++i) {
         const auto& shape = otherFillShapes[i];
         SpriteRenderer* r = renderers[i];
@@ -270,9 +296,8 @@ float DrawingZone::GetDrawShapeLength(int shapeOrder, int type) const {
         case 2: list = &drawWithContinueStrokeShapes; break;
         default: throw std::invalid_argument("GetDrawShapeLength: unknown list type " + std::to_string(type));
     }
-    // The closed flag comes from the traced stroke's isConvex, as the picture was measured.
-    bool closed = drawStrokeShapes.at(size_t(shapeOrder))->isConvex;
-    return ContourLength(*list->at(size_t(shapeOrder)), 0.01f, closed);
+    // A closed outline is traced round to its start: its closing side counts.
+    return ContourLength(*list->at(size_t(shapeOrder)), 0.01f);
 }
 
 Vector2 DrawingZone::GetDrawShapePos(int shapeIndex, float pos0to1) const {
@@ -290,6 +315,7 @@ Vector2 DrawingZone::GetShapeWorldPosByProgress(const VectorShape& shape, float 
 
 void DrawingZone::SetupSpritesForStrokeDrawingStage(int drawingStage) {
     if (PlayLink::IsColorSelectShowing()) return;
+    if (!InRange(drawStrokeSprites, drawingStage, "SetupSpritesForStrokeDrawingStage")) return;
     if (drawingStage > 0) previewStrokeSprites[size_t(drawingStage - 1)]->SetEnabled(false);
     previewStrokeSprites[size_t(drawingStage)]->SetEnabled(true);
     drawStrokeSprites[size_t(drawingStage)]->SetEnabled(true);
@@ -302,17 +328,24 @@ void DrawingZone::SetupSpritesForStrokeDrawingStage(int drawingStage) {
 }
 
 void DrawingZone::UpdateStrokeDrawSprite(float drawnAmount, int drawStageIndex) {
-    drawStrokeSprites[size_t(drawStageIndex)]->sprite = DrawingSpriteFactory::CreateLineSprite(
-        drawWithContinueStrokeShapes[size_t(drawStageIndex)], {drawnAmount, 100000.0f}, drawStrokeWidth,
-        drawStrokeColor);
+    if (!InRange(drawStrokeSprites, drawStageIndex, "UpdateStrokeDrawSprite")) return;
+    // Rebuilt every step while the finger is down: in place, into the arrays of the last one.
+    drawDashes_.assign({drawnAmount, 100000.0f});
+    DrawingSpriteFactory::RebuildLineSprite(drawStrokeSprites[size_t(drawStageIndex)]->sprite,
+                                            drawWithContinueStrokeShapes[size_t(drawStageIndex)], drawDashes_,
+                                            drawStrokeWidth, drawStrokeColor);
 }
 
 void DrawingZone::UpdateStrokeDrawFinishedSprite(float drawnAmount, int drawStageIndex) {
-    drawStrokeSprites[size_t(drawStageIndex)]->sprite = DrawingSpriteFactory::CreateLineSprite(
-        drawStrokeShapes[size_t(drawStageIndex)], {drawnAmount, 100000.0f}, drawStrokeWidth, drawStrokeColor);
+    if (!InRange(drawStrokeSprites, drawStageIndex, "UpdateStrokeDrawFinishedSprite")) return;
+    drawDashes_.assign({drawnAmount, 100000.0f});
+    DrawingSpriteFactory::RebuildLineSprite(drawStrokeSprites[size_t(drawStageIndex)]->sprite,
+                                            drawStrokeShapes[size_t(drawStageIndex)], drawDashes_, drawStrokeWidth,
+                                            drawStrokeColor);
 }
 
 void DrawingZone::ContinueFillDrawSprite(int drawStageIndex, Vector2 direction, float dist) {
+    if (!InRange(drawWithContinueStrokeShapes, drawStageIndex, "ContinueFillDrawSprite")) return;
     auto& shape = drawWithContinueStrokeShapes[size_t(drawStageIndex)];
     shape = ShapeUtils::ContinueShape(shape, direction, dist);
 }
@@ -376,6 +409,8 @@ void DrawingZone::CameraFocuseOnStroke(int stageIndex) {
         if (camera) camera->ViewRectWithCamera(rect, {0, 0, 0}, false);
         return;
     }
+    if (!InRange(drawRects, stageIndex, "CameraFocuseOnStroke") || !InRange(previewStrokeShapes, stageIndex, "CameraFocuseOnStroke"))
+        return;
     Rect& cached = drawRects[size_t(stageIndex)];
     if (cached.width != 0) {
         cameraFocuseRect = cached;
@@ -420,6 +455,7 @@ void DrawingZone::RevokeCurrentStep() {
     auto& colours = PlayLink::SelectColors();
     if (colours.empty()) return;
     int fillIndex = gs.drawStage - gs.strokeShapesCount;
+    if (!InRange(drawFillSprites, fillIndex, "RevokeCurrentStep")) return;
     drawFillSprites[size_t(fillIndex)]->sprite = nullptr;
     gs.fillPixelAmount = 0;
     colours.pop_back();
@@ -444,19 +480,63 @@ void DrawingZone::InitFillGrayTexture() {
 }
 
 void DrawingZone::ClearFillDrawTexture() {
-    ShapeUtils::CreateSceneSizedTexture(drawFillTexture, Color32(0, 0, 0, 0), {kTexturePadding, kTexturePadding}, false);
+    // The transparent texture is kept while nothing wrote into it and it has the picture's size.
+    const bool keep = clearFillTexture_ && clearFillTexture_->version() == clearFillVersion_ && fillGrayTexture &&
+                      clearFillTexture_->width() == fillGrayTexture->width() &&
+                      clearFillTexture_->height() == fillGrayTexture->height();
+    if (!keep) {
+        ShapeUtils::CreateSceneSizedTexture(clearFillTexture_, Color32(0, 0, 0, 0), {kTexturePadding, kTexturePadding}, false);
+        clearFillVersion_ = clearFillTexture_->version();
+    }
+    drawFillTexture = clearFillTexture_;
     if (fillDrawSprite) fillDrawSprite->sprite = DrawingSpriteFactory::CreateTextureSprite(drawFillTexture);
 }
 
+namespace {
+// Makes `to` equal to `from` (same size), writing only the box of the pixels that differ, so
+// that its next upload is that box.
+void CopyChangedPixels(Texture& to, const Texture& from) {
+    const int w = from.width(), h = from.height();
+    const Color32* a = from.data();
+    const Color32* b = to.data();
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (int y = 0; y < h; ++y) {
+        const Color32* ra = a + size_t(y) * size_t(w);
+        const Color32* rb = b + size_t(y) * size_t(w);
+        if (std::memcmp(ra, rb, size_t(w) * sizeof(Color32)) == 0) continue;
+        int l = 0, r = w;
+        while (l < w && ra[l] == rb[l]) ++l;
+        while (r > l && ra[r - 1] == rb[r - 1]) --r;
+        x0 = std::min(x0, l);
+        x1 = std::max(x1, r);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    Color32* out = to.MutableData({x0, y0, x1 - x0, y1 - y0});
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(out + size_t(y) * size_t(w) + size_t(x0), a + size_t(y) * size_t(w) + size_t(x0),
+                    size_t(x1 - x0) * sizeof(Color32));
+}
+}  // namespace
+
 void DrawingZone::SetFillGrayTexture() {
     if (!fillGrayTexture) InitFillGrayTexture();
-    // A fresh texture, not a copy of the object: its first upload must cover every pixel.
-    drawFillTexture = std::make_shared<Texture>(fillGrayTexture->width(), fillGrayTexture->height(), TextureFormat::ARGB32);
-    drawFillTexture->SetPixels32(fillGrayTexture->data(), size_t(fillGrayTexture->width()) * size_t(fillGrayTexture->height()));
-    drawFillTexture->Apply();
+    const Texture& gray = *fillGrayTexture;
+    std::shared_ptr<Texture>& work = fillWorkTextures_[fillWorkNext_];
+    fillWorkNext_ ^= 1;
+    if (!work || work->width() != gray.width() || work->height() != gray.height()) {
+        work = std::make_shared<Texture>(gray.width(), gray.height(), TextureFormat::ARGB32);
+        work->SetPixels32(gray.data(), size_t(gray.width()) * size_t(gray.height()));
+    } else {
+        CopyChangedPixels(*work, gray);
+    }
+    work->Apply();
+    drawFillTexture = work;
 }
 
 void DrawingZone::SetFillPreviewSprite(int fillStageIndex) {
+    if (!InRange(drawFillSprites, fillStageIndex, "SetFillPreviewSprite")) return;
     drawFillSprites[size_t(fillStageIndex)]->SetEnabled(true);
     SetFillGrayTexture();
     if (fillDrawSprite) fillDrawSprite->sprite = DrawingSpriteFactory::CreateTextureSprite(drawFillTexture);
@@ -464,6 +544,7 @@ void DrawingZone::SetFillPreviewSprite(int fillStageIndex) {
 }
 
 void DrawingZone::SetMaskSprite(int drawStageIndex) {
+    if (!InRange(fillShapes, drawStageIndex, "SetMaskSprite")) return;
     maskSprite_ = DrawingSpriteFactory::CreateSprite(fillShapes[size_t(drawStageIndex)],
                                                     DrawingSpriteFactory::CreateSolidFill({1, 1, 1, 1}, 1), nullptr);
     if (fillDrawMask) fillDrawMask->sprite = maskSprite_;
@@ -504,6 +585,7 @@ void DrawingZone::SetHandFillTextureData() {
 }
 
 void DrawingZone::SetFinalFillSprite(int fillStageIndex, Color color) {
+    if (!InRange(drawFillSprites, fillStageIndex, "SetFinalFillSprite")) return;
     drawFillSprites[size_t(fillStageIndex)]->sprite = DrawingSpriteFactory::CreateSprite(
         fillShapes[size_t(fillStageIndex)], DrawingSpriteFactory::CreateSolidFill(color, 1), nullptr);
     ClearFillDrawTexture();

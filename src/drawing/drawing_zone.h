@@ -126,6 +126,8 @@ public:
     int atlasId = 0;
     int level = 0;
     bool inited = false;
+    /// Why the last level load failed (empty while loading or after a load that worked).
+    std::string loadError;
     std::vector<Rect> drawRects;
     Rect totalRect;
     Rect cameraFocuseRect;
@@ -138,6 +140,14 @@ public:
 
 private:
     TessellationOptions Options() const;
+    // The fill textures are made once a level and reused from region to region, so that a
+    // new region uploads and repaints only what the last one changed: two work textures taken
+    // in turn (a stamp still growing keeps painting the one its region used) and one kept
+    // transparent for between regions.
+    std::shared_ptr<Texture> fillWorkTextures_[2];
+    int fillWorkNext_ = 0;
+    std::shared_ptr<Texture> clearFillTexture_;
+    uint64_t clearFillVersion_ = 0;
     void LoadLevelData();
     Task<bool> LoadGameStageInfo();
     Task<std::shared_ptr<VectorScene>> InitSceneInfo();
@@ -151,4 +161,5 @@ private:
     std::vector<SpriteRenderer*> SetSpriteShapes(PoolItemType type, Transform* parent, int shapeCount);
     void ResetStage();
     std::shared_ptr<Sprite> maskSprite_;
+    std::vector<float> drawDashes_;  // the traced stroke's dash array, kept between steps
 };

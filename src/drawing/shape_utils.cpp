@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -75,12 +77,80 @@ ShapeList ShapeUtils::getNodeShapes(const VectorNode& node, const Affine2D& pare
             if (!shape) continue;
             if (!shape->contours.empty())
                 shape->contours[0].segments = VectorGeometry::TransformBezierPath(shape->contours[0].segments, it.transform);
+            // The outline's width grows and shrinks with the transform, as the picture shows it.
+            const float scale = std::sqrt(std::fabs(it.transform.Determinant()));
+            if (shape->stroke && std::fabs(scale - 1) > 1e-6f && std::isfinite(scale)) {
+                auto stroke = std::make_shared<StrokeStyle>(*shape->stroke);
+                stroke->halfThickness *= scale;
+                for (float& d : stroke->dashes) d *= scale;
+                stroke->dashOffset *= scale;
+                shape->stroke = std::move(stroke);
+            }
             result.push_back(shape);
         }
         for (auto c = it.node->children.rbegin(); c != it.node->children.rend(); ++c)
             if (*c) stack.push_back({c->get(), it.transform * (*c)->transform});
     }
     return result;
+}
+
+float ShapeUtils::EnclosedArea(const std::vector<PathSegment>& segments) {
+    double twice = 0;
+    Vector2 prev;
+    bool first = true;
+    for (const CubicSegment& c : VectorGeometry::PathToBezierSegments(segments, true)) {
+        for (int i = first ? 0 : 1; i <= 16; ++i) {
+            const Vector2 p = VectorGeometry::Eval(c, float(i) / 16.0f);
+            if (!first || i > 0) twice += double(prev.x) * p.y - double(p.x) * prev.y;
+            prev = p;
+        }
+        first = false;
+    }
+    return float(twice * 0.5);
+}
+
+std::vector<std::string> ShapeUtils::FindPictureFaults(const VectorScene& scene) {
+    std::vector<std::string> faults;
+    std::unordered_map<const VectorNode*, std::string> ids;
+    for (const auto& [id, node] : scene.nodeIds) ids[node.get()] = id;
+    const Affine2D root = scene.root ? scene.root->transform : Affine2D{};
+    for (const char* group : {"pt", "zs"}) {
+        auto it = scene.nodeIds.find(group);
+        if (it == scene.nodeIds.end() || !it->second) continue;
+        // Depth first in document order, as the shapes are collected.
+        struct Item {
+            const VectorNode* node;
+            Affine2D transform;
+        };
+        std::vector<Item> stack{{it->second.get(), root * it->second->transform}};
+        int index = 0;
+        while (!stack.empty()) {
+            const Item item = stack.back();
+            stack.pop_back();
+            for (const auto& shape : item.node->shapes) {
+                if (!shape || !shape->fill) continue;
+                ++index;
+                auto name = [&] {
+                    auto found = ids.find(item.node);
+                    return found != ids.end() && found->first != it->second.get()
+                               ? FormatIndexed("element \"{0}\"", found->second)
+                               : FormatIndexed("filled shape {0}", index);
+                };
+                const char* kind = std::string_view(group) == "pt" ? "region" : "extra fill";
+                if (!dynamic_cast<const SolidFill*>(shape->fill.get())) {
+                    faults.push_back(FormatIndexed("{0} {1} in \"{2}\" is not filled with a solid colour", kind, name(), group));
+                    continue;
+                }
+                if (std::string_view(group) != "pt" || shape->contours.empty()) continue;
+                const auto segments = VectorGeometry::TransformBezierPath(shape->contours[0].segments, item.transform);
+                if (std::fabs(EnclosedArea(segments)) < 1.0f)
+                    faults.push_back(FormatIndexed("region {0} in \"pt\" has no area", name()));
+            }
+            for (auto c = item.node->children.rbegin(); c != item.node->children.rend(); ++c)
+                if (*c) stack.push_back({c->get(), item.transform * (*c)->transform});
+        }
+    }
+    return faults;
 }
 
 void ShapeUtils::SetDrawingSize(const VectorScene& scene) {
@@ -150,17 +220,14 @@ std::shared_ptr<VectorShape> ShapeUtils::ContinueShape(const std::shared_ptr<Vec
                                                        float dist) {
     auto clone = CloneShape(shape);
     if (!clone || clone->contours.empty()) return clone;
+    // A closed outline keeps its closing side and continues from where it closes.
     std::vector<CubicSegment> segs = ShapeToBezierSegments(*shape);
-    const bool closed = shape->contours[0].closed;
     Vector2 start;
     if (segs.empty()) {
         if (shape->contours[0].segments.empty()) return clone;
         start = shape->contours[0].segments[0].P0;
     } else {
-        const size_t n = segs.size();
-        // A closed contour continues from the end of its last segment before the closing one.
-        const size_t k = closed && n >= 2 ? n - 2 : n - 1;
-        start = segs[k].P3;
+        start = segs.back().P3;
     }
     const Vector2 d = direction.magnitude() > 1e-5f ? direction.normalized() : Vector2();
     segs.push_back(VectorGeometry::MakeLine(start, start + d * dist));

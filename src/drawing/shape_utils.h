@@ -9,6 +9,7 @@
 // from the last shape collected to the first, so the first stroke the player traces is the last
 // stroke element of "pt".
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/affine2d.h"
@@ -39,8 +40,19 @@ public:
     static void GetTSShapesFromSceneInfo(const VectorScene& sceneInfo, ShapeList& fillPathShapes);
     /// Depth first: the node's own shapes, then each child's with the child's transform
     /// appended. `parentTransform` already holds the node's own transform. The first contour of
-    /// every shape reached is replaced, in place, by its transformed segments.
+    /// every shape reached is replaced, in place, by its transformed segments, and its stroke by
+    /// one whose width and dashes follow the transform's scale.
     static ShapeList getNodeShapes(const VectorNode& node, const Affine2D& parentTransform);
+
+    /// What keeps a picture from being played, one line per fault, in document order: a region
+    /// or extra fill (groups "pt" and "zs") whose fill is not a solid colour, or a region whose
+    /// outline encloses no area (less than one square scene unit once transformed). Each line
+    /// names the group and the element (its id, or its tag and position in the group). Reads the
+    /// scene without changing it.
+    static std::vector<std::string> FindPictureFaults(const VectorScene& sceneInfo);
+    /// Signed area enclosed by contours[0] (closed for the purpose), scene units squared; the
+    /// curves are measured through 16 points each.
+    static float EnclosedArea(const std::vector<PathSegment>& segments);
 
     /// Size of the exact bounds of the current level's scene root; set by SetDrawingSize.
     static inline Vector2 drawingSize;
@@ -64,8 +76,8 @@ public:
     static std::shared_ptr<VectorShape> GetNoFillShape(const std::shared_ptr<VectorShape>& source);
     static std::shared_ptr<VectorShape> GetNoStrokeShape(const std::shared_ptr<VectorShape>& source);
     /// A clone extended by a straight piece of length `dist` in `direction` from the end of the
-    /// path (for a closed contour: from the end of the last segment before the closing one);
-    /// the clone is open.
+    /// path (for a closed contour: its closing side is kept as a segment of its own and the
+    /// piece starts where the outline closes); the clone is open.
     static std::shared_ptr<VectorShape> ContinueShape(const std::shared_ptr<VectorShape>& shape, Vector2 direction,
                                                       float dist);
     /// A new list with a clone of each shape, same order.

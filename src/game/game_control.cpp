@@ -61,7 +61,17 @@ void GameControl::ResetLevel() {
     drawingZone->InitDrawObjects();
 }
 
-void GameControl::OnClickRevoke() { drawingZone->RevokeCurrentStep(); }
+void GameControl::OnClickRevoke() {
+    // Once the last region is done the picture is complete: there is nothing left to take back.
+    GameStateManager* states = GameStateManager::instance;
+    const bool finishing = states && states->currentState == states->drawingFillState.get() &&
+                           states->drawingFillState->finishing;
+    if (gameStageInfo.FinishedDrawing() || finishing) {
+        Debug::Log("Undo ignored: the picture is being finished");
+        return;
+    }
+    drawingZone->RevokeCurrentStep();
+}
 
 Task<bool> GameControl::NextStrokeStage() {
     int s = gameStageInfo.drawStage;

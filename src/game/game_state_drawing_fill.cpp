@@ -8,6 +8,7 @@
 #include "game/gaming_panel.h"
 #include "game/pencil.h"
 #include "platform/core/clock.h"
+#include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/input.h"
 #include "platform/render/texture.h"
@@ -146,6 +147,12 @@ void GameStateDrawingFill::UpdateAutoFill() {
         n = config->testDrawSpeed;
         if (n <= 0) return;
     }
+    // A region without a guide path is filled at once: there is no way to walk it.
+    if (tempDrawPath.empty()) {
+        StopColouringSound();
+        FinishFill();
+        return;
+    }
     for (int i = 0; i < n && !tempDrawPath.empty(); ++i) {
         Vector2 q = tempDrawPath.front();
         MovePen(q);
@@ -177,7 +184,10 @@ Vector2 GameStateDrawingFill::GetFillCompletedEffectPos(Vector2 pos) const {
 }
 
 void GameStateDrawingFill::FinishFill() {
-    if (finishing) return;
+    if (finishing) {
+        Debug::Log("Next fill ignored: the region is already finished");
+        return;
+    }
     finishing = true;
     (void)FinishFillAsync();
 }
@@ -197,5 +207,11 @@ Task<void> GameStateDrawingFill::FinishFillAsync() {
     Pencil::instance->MoveOutScreen();
     GameStateManager* g = game;
     co_await Delay(500);
+    // The player may have left the level (home) or started another during the pause: the
+    // completion belongs to this level only.
+    if (GameStateManager::instance != g || g->currentState != this || !finishing || !control->drawingZone->Inited()) {
+        Debug::Log("The level was left during its finishing pause: no completion");
+        co_return;
+    }
     g->SwitchState(g->finishedState.get());
 }

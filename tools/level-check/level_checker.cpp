@@ -1,6 +1,7 @@
 #include "level-check/level_checker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -100,9 +101,26 @@ public:
         CheckAnimations();
         CheckTerms();
         for (const auto& [id, info] : pictures_) report_.pictures += info.has_value();
+        NoteUnusedPictures();
     }
 
 private:
+    // A picture file that no table names is never played.
+    void NoteUnusedPictures() {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(opt_.picturesDir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".svg") files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            const std::string stem = file.stem().string();
+            int id = 0;
+            auto [end, err] = std::from_chars(stem.data(), stem.data() + stem.size(), id);
+            const bool named = err == std::errc() && end == stem.data() + stem.size() && pictures_.count(id);
+            if (!named) report_.notes.push_back({Shown(file), 0, 0, "no table uses this picture"});
+        }
+    }
+
     std::string Shown(const fs::path& path) const {
         if (opt_.shownRoot.empty()) return path.string();
         std::error_code ec;
@@ -112,6 +130,16 @@ private:
     }
     std::string PicturePath(int svgId) const {
         return Shown(fs::path(opt_.picturesDir) / (std::to_string(svgId) + ".svg"));
+    }
+
+    // The SVG source of the sprite "<folder>/<name>" that a cell names (the build renders it).
+    void SpriteSource(const Sheet& sheet, size_t i, const std::string& column, const std::string& folder,
+                      const std::string& name, const std::string& what) {
+        if (opt_.spritesDir.empty()) return;
+        const fs::path source = fs::path(opt_.spritesDir) / folder / (name + ".svg");
+        std::error_code ec;
+        if (!fs::is_regular_file(source, ec))
+            Problem(sheet, i, column, "the " + what + " \"" + folder + "/" + name + "\" has no picture (" + Shown(source) + ")");
     }
 
     void FileProblem(const std::string& file, const std::string& message) {
@@ -173,7 +201,10 @@ private:
         const Sheet* albums = Get("T图集配置表");
         std::set<int> albumIds;
         if (albums)
-            for (size_t i = 0; i < albums->RowCount(); ++i) albumIds.insert(albums->Int(i, "id"));
+            for (size_t i = 0; i < albums->RowCount(); ++i) {
+                albumIds.insert(albums->Int(i, "id"));
+                SpriteSource(*albums, i, "id", "Atlas", std::to_string(albums->Int(i, "id")), "album picture");
+            }
 
         struct Album {
             size_t firstRow;
@@ -184,6 +215,11 @@ private:
         for (size_t i = 0; i < levels->RowCount(); ++i) {
             const int svg = levels->Int(i, "svg_id");
             if (!Picture(svg)) Problem(*levels, i, "svg_id", "picture " + std::to_string(svg) + " does not exist (" + PicturePath(svg) + ")");
+            if (auto [seen, fresh] = levelRowOfPicture_.emplace(svg, i); !fresh)
+                Problem(*levels, i, "svg_id",
+                        "picture " + std::to_string(svg) + " is already shown by row " +
+                            std::to_string(levels->RowOf(seen->second)) + "; every level shows a picture of its own");
+            SpriteSource(*levels, i, "svg_id", "Thumbnail", std::to_string(svg), "thumbnail");
             levelPictures_.insert(svg);
 
             const int album = levels->Int(i, "type");
@@ -252,7 +288,10 @@ private:
             pictureRows_.insert(id);
             const PictureInfo* picture = Picture(id);
             if (!picture) Problem(*svg, i, "id", "picture " + std::to_string(id) + " does not exist (" + PicturePath(id) + ")");
-            if (svg->Text(i, "people").empty()) Problem(*svg, i, "people", "every picture row needs a character");
+            if (svg->Text(i, "people").empty())
+                Problem(*svg, i, "people", "every picture row needs a character");
+            else
+                SpriteSource(*svg, i, "people", "Head", svg->Text(i, "people"), "character head");
             const int bubble = svg->Int(i, "bubbles");
             if (bubbles && !bubbleIds.count(bubble))
                 Problem(*svg, i, "bubbles", "bubble " + std::to_string(bubble) + " has no row in Q气泡配置表");
@@ -388,6 +427,7 @@ private:
     std::map<std::string, Sheet> sheets_;
     std::map<int, std::optional<PictureInfo>> pictures_;
     std::set<int> levelPictures_;
+    std::map<int, size_t> levelRowOfPicture_;  // picture → the first level row showing it
     std::set<int> pictureRows_;
 };
 
@@ -396,5 +436,14 @@ private:
 LevelCheckReport LevelChecker::Run(const LevelCheckOptions& options) {
     LevelCheckReport report;
     Checker(options, report).Run();
+    return report;
+}
+
+LevelCheckReport LevelChecker::RunPictures(const std::vector<std::string>& paths) {
+    LevelCheckReport report;
+    for (const std::string& path : paths) {
+        PictureCheck::Check(path, path, report.problems);
+        ++report.pictures;
+    }
     return report;
 }

@@ -1,5 +1,6 @@
 #include "level-check/picture_check.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,6 +106,9 @@ PictureInfo PictureCheck::Check(const std::string& path, const std::string& show
             report(Named("region", i, fills.size(), idOf(regionIds, i)) + " is not filled with a solid colour");
         if (!IsSingleSubpath(*fills[i]))
             report(Named("region", i, fills.size(), idOf(regionIds, i)) + " is not a single subpath");
+        else if (std::fabs(ShapeUtils::EnclosedArea(fills[i]->contours[0].segments)) < 1.0f)
+            report(Named("region", i, fills.size(), idOf(regionIds, i)) +
+                   " has no area: a line or an outline that encloses nothing cannot be coloured");
     }
     for (size_t i = 0; i < otherFills.size(); ++i)
         if (!std::dynamic_pointer_cast<SolidFill>(otherFills[i]->fill))

@@ -1,7 +1,8 @@
 #pragma once
 // Loads one level picture the way the game does and checks the conventions its levels rest on:
 // it parses; its "pt" group has at least one stroke to trace and one region to colour; every
-// region, and every extra fill of "zs", is a solid colour; "ts" holds one fill path per region;
+// region, and every extra fill of "zs", is a solid colour; every region encloses an area; "ts"
+// holds one fill path per region;
 // and every shape is a single subpath (only the first is ever drawn, traced or filled).
 #include <string>
 #include <vector>

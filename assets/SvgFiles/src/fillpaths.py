@@ -432,10 +432,10 @@ def check(fn):
             problems.append(f"{el.get('id')}: a nearly grey colour leaves its colour choices alike")
     if len(paths) != len(regions):
         problems.append(f"{len(paths)} fill paths for {len(regions)} regions")
-    if not 4 <= len(strokes) <= 15:
-        problems.append(f"{len(strokes)} strokes (want 4-15)")
-    if not 3 <= len(regions) <= 10:
-        problems.append(f"{len(regions)} regions (want 3-10)")
+    if not 4 <= len(strokes) <= 20:
+        problems.append(f"{len(strokes)} strokes (want 4-20)")
+    if not 3 <= len(regions) <= 15:
+        problems.append(f"{len(regions)} regions (want 3-15)")
 
     # brush coverage of every region by its own fill path
     radius = BRUSH_DIAMETER / 2

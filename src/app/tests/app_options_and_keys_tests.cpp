@@ -18,6 +18,11 @@ TEST(AppOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(p.options.width, 320);
     EXPECT_EQ(p.options.height, 240);
 
+    ParsedOptions robot = ParseAppOptions({"--autoplay", "--pick", "right", "--picture-out", "pic.png"});
+    ASSERT_EQ(robot.error, "");
+    EXPECT_EQ(robot.options.pick, "right");
+    EXPECT_EQ(robot.options.pictureOutPath, "pic.png");
+
     ParsedOptions none = ParseAppOptions({});
     EXPECT_EQ(none.error, "");
     EXPECT_FALSE(none.options.headless);
@@ -28,6 +33,7 @@ TEST(AppOptionsTest, RefusesWhatItCannotUnderstand) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "-3"}, {"--frames", "12abc"},
         {"--width", "99999"}, {"--fullscreen"}, {"--screenshot"},
+        {"--pick"}, {"--pick", "left"}, {"--picture-out"},
     };
     for (const auto& args : bad) EXPECT_NE(ParseAppOptions(args).error, "") << args[0];
 }

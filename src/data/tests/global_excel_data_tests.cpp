@@ -29,8 +29,8 @@ using GlobalExcelDataTest = DataTest;
 TEST_F(GlobalExcelDataTest, ShippedTablesLoadWithTheirLookups) {
     GlobalExcelData::Init();
     EXPECT_GT(GlobalExcelData::levelConfig.items.size(), 20u);
-    EXPECT_EQ(GlobalExcelData::levelConfig.GetSvg_id(1), 10101);
-    EXPECT_EQ(GlobalExcelData::levelConfig.GetType(1), 1);
+    EXPECT_EQ(GlobalExcelData::levelConfig.GetSvg_id(1), 10511);  // the garden's first picture
+    EXPECT_EQ(GlobalExcelData::levelConfig.GetType(1), 5);
     EXPECT_EQ(GlobalExcelData::levelConfig.GetType_lv(1), 1);
     EXPECT_EQ(GlobalExcelData::levelConfig.GetLevelConfigExcelItem(100000), nullptr);
     EXPECT_EQ(GlobalExcelData::levelConfig.GetSvg_id(100000), 0);
@@ -45,10 +45,10 @@ TEST_F(GlobalExcelDataTest, ShippedTablesLoadWithTheirLookups) {
     EXPECT_EQ(GlobalExcelData::bubblesConfig.GetType(106), 1);
     EXPECT_EQ(GlobalExcelData::levelConfig.GetType(106), 0);
 
-    // Remark ids run 1..N; album titles for albums 1..10; animation rows by svg id.
+    // Remark ids run 1..N; album titles for the nine shown albums (9 is hidden); animation rows by svg id.
     const int remarks = int(GlobalExcelData::billConfig.itemDic.Count());
     for (int id = 1; id <= remarks; ++id) EXPECT_NE(GlobalExcelData::billConfig.GetLanguage(id), 0) << id;
-    for (int album = 1; album <= 10; ++album) EXPECT_NE(GlobalExcelData::atlasConfig.GetName(album), 0) << album;
+    for (int album : {1, 2, 3, 4, 5, 6, 7, 8, 10}) EXPECT_NE(GlobalExcelData::atlasConfig.GetName(album), 0) << album;
     EXPECT_TRUE(GlobalExcelData::spineConfig.GetFill_slots(10701).has_value());
 
     // The random bubble pool holds the type 1 bubbles, in table order.

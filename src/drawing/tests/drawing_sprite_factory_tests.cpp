@@ -128,3 +128,53 @@ TEST_F(FactoryTest, PatternFillSpritesCarryTheirTiles) {
     EXPECT_EQ(t.GetPixel(15, 100).a, 0);    // right half: empty
     EXPECT_EQ(t.GetPixel(105, 100).a, 255);
 }
+
+TEST_F(FactoryTest, RebuildingALineSpriteInPlaceGivesWhatANewOneWouldAndSharesNothing) {
+    auto open = Stroke({{{20, 100}, {60, 20}, {140, 180}, {180, 100}}});
+    auto closed = Stroke({VectorGeometry::MakeLine({20, 20}, {180, 20}), VectorGeometry::MakeLine({180, 20}, {100, 180})});
+    closed->contours[0].closed = true;
+    closed->stroke->miterLimit = 2;
+    struct Case {
+        std::shared_ptr<VectorShape> shape;
+        std::vector<float> dashes;
+        Color color;
+        Affine2D root;
+    } cases[] = {
+        {open, {60, 100000}, Color::black(), {}},
+        {open, {90, 100000}, Color::black(), {}},  // the same outline again, drawn further
+        {open, {}, Color(0.2f, 0.4f, 0.6f, 1), Affine2D::Scale({2, 2})},
+        {closed, {300, 100000}, Color(1, 0, 0, 0.5f), Affine2D::Translate({5, -3})},
+        {closed, {0, 100000}, Color::black(), {}},  // nothing drawn yet: the round dot at the start
+    };
+    std::shared_ptr<Sprite> reused = DrawingSpriteFactory::CreateLineSprite(open, {10, 100000}, 9, Color::black());
+    const Sprite* object = reused.get();
+    for (const Case& c : cases) {
+        DrawingZone::originalSceneMatrix = c.root;
+        auto fresh = DrawingSpriteFactory::CreateLineSprite(c.shape, c.dashes, 9, c.color);
+        DrawingSpriteFactory::RebuildLineSprite(reused, c.shape, c.dashes, 9, c.color);
+        ASSERT_TRUE(fresh && reused);
+        EXPECT_EQ(reused.get(), object);  // the same object, arrays reused
+        EXPECT_EQ(reused->mesh().vertices, fresh->mesh().vertices);
+        EXPECT_EQ(reused->mesh().indices, fresh->mesh().indices);
+        EXPECT_EQ(reused->mesh().colors, fresh->mesh().colors);
+        EXPECT_EQ(reused->mesh().layers.size(), fresh->mesh().layers.size());
+        EXPECT_EQ(reused->bounds(), fresh->bounds());
+        EXPECT_EQ(reused->rect(), fresh->rect());
+        EXPECT_EQ(reused->pivot(), fresh->pivot());
+    }
+    DrawingZone::originalSceneMatrix = Affine2D{};
+    // The same shape object with another outline is cut anew.
+    open->contours[0].segments[0].P1 = {20, 180};
+    auto bent = DrawingSpriteFactory::CreateLineSprite(open, {60, 100000}, 9, Color::black());
+    DrawingSpriteFactory::RebuildLineSprite(reused, open, {60, 100000}, 9, Color::black());
+    EXPECT_EQ(reused->mesh().vertices, bent->mesh().vertices);
+    // A sprite someone else holds is never changed: a new one is made.
+    std::shared_ptr<Sprite> other = reused;
+    const auto before = other->mesh().vertices;
+    DrawingSpriteFactory::RebuildLineSprite(reused, open, {120, 100000}, 9, Color::black());
+    EXPECT_NE(reused.get(), other.get());
+    EXPECT_EQ(other->mesh().vertices, before);
+    // Nothing to paint: no sprite, as CreateLineSprite answers.
+    DrawingSpriteFactory::RebuildLineSprite(reused, open, {120, 100000}, 9, Color(0, 0, 0, 0));
+    EXPECT_EQ(reused, nullptr);
+}

@@ -116,11 +116,14 @@ TEST(ShapeUtilsGeometry, ContinueShapeAppendsAStraightPiece) {
     EXPECT_EQ(still->contours[0].segments.size(), 3u);
     ExpectNear(ShapeUtils::EvalShape(*still, 100), {10, 0});
 
-    // A closed contour continues from the end of its last segment before the closing one.
+    // A closed outline keeps its closing side and continues from where it closes.
     auto tri = Line({{0, 0}, {10, 0}, {10, 10}}, true);
     auto cont = ShapeUtils::ContinueShape(tri, {0, 1}, 5);
     EXPECT_FALSE(cont->contours[0].closed);
-    ExpectNear(ShapeUtils::EvalShape(*cont, 1000), {10, 15});
+    const float round = 20 + std::sqrt(200.0f);
+    EXPECT_NEAR(VectorGeometry::SegmentsLength(cont->contours[0].segments, false), round + 5, 1e-2);
+    ExpectNear(ShapeUtils::EvalShape(*cont, round), {0, 0});
+    ExpectNear(ShapeUtils::EvalShape(*cont, 1000), {0, 5});
 }
 
 TEST(ShapeUtilsGeometry, CloneAndStripShareFillAndStroke) {

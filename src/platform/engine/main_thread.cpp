@@ -1,6 +1,10 @@
 #include "platform/engine/main_thread.h"
 
+#include "platform/core/log.h"
+
+#include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,8 +25,18 @@ void MainThread::RunPending() {
         std::lock_guard lock(g_mutex);
         batch.swap(g_queue);
     }
-    for (auto& w : batch)
-        if (w) w();
+    // Work that throws is logged and the rest of the batch (and the frame) goes on, as for
+    // component callbacks and tasks.
+    for (auto& w : batch) {
+        if (!w) continue;
+        try {
+            w();
+        } catch (const std::exception& e) {
+            Debug::LogException(std::string("Posted work failed: ") + e.what());
+        } catch (...) {
+            Debug::LogException("Posted work failed with a non-standard exception");
+        }
+    }
 }
 
 bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_mainId; }

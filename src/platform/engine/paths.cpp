@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
 std::string g_data, g_user;
+std::optional<std::string> g_built;
 
 // The data folder of an installed game, found from the executable's own folder; empty when the
 // program runs from its build tree.
@@ -39,6 +41,18 @@ std::string Paths::DataFolder() {
 #endif
 }
 void Paths::SetDataFolder(std::string dir) { g_data = std::move(dir); }
+
+std::string Paths::BuiltDataFolder() {
+    if (g_built) return *g_built;
+    if (const char* env = std::getenv("GAME_BUILT_ASSETS_DIR"); env && *env) return env;
+    if (std::string installed = InstalledDataFolder(); !installed.empty()) return installed;
+#ifdef GAME_BUILT_ASSETS_DIR
+    return GAME_BUILT_ASSETS_DIR;
+#else
+    return {};
+#endif
+}
+void Paths::SetBuiltDataFolder(std::string dir) { g_built = std::move(dir); }
 
 std::string Paths::UserDataFolder() {
     if (g_user.empty()) {

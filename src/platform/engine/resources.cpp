@@ -125,14 +125,35 @@ std::optional<std::filesystem::path> Resources::DataFilePath(const std::string& 
 std::optional<std::filesystem::path> Resources::FindResourceFile(const std::string& path,
                                                                 std::initializer_list<std::string_view> extensions) {
     if (!IsSafeRelativePath(path)) return std::nullopt;
-    std::filesystem::path base = Paths::DataFolder();
     std::error_code ec;
-    for (std::string_view ext : extensions) {
-        std::filesystem::path candidate = base / (path + std::string(ext));
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    for (const std::string& base : {Paths::DataFolder(), Paths::BuiltDataFolder()}) {
+        if (base.empty()) continue;
+        for (std::string_view ext : extensions) {
+            std::filesystem::path candidate = std::filesystem::path(base) / (path + std::string(ext));
+            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        }
     }
     return std::nullopt;
 }
+
+namespace {
+// The whole file, or nothing with a warning naming `shown`.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, const std::string& shown) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    std::string bytes;
+    if (size >= 0) {
+        bytes.resize(size_t(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+    }
+    if (size < 0 || !in) {
+        Debug::LogWarning("Resources: " + shown + " could not be read");
+        return std::nullopt;
+    }
+    return bytes;
+}
+}  // namespace
 
 std::optional<std::string> Resources::ReadDataFile(const std::string& relativePath) {
     auto full = DataFilePath(relativePath);
@@ -145,19 +166,11 @@ std::optional<std::string> Resources::ReadDataFile(const std::string& relativePa
         Debug::LogWarning("Resources: data file '" + relativePath + "' not found");
         return std::nullopt;
     }
-    std::ifstream in(*full, std::ios::binary | std::ios::ate);
-    std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    std::string bytes;
-    if (size >= 0) {
-        bytes.resize(size_t(size));
-        in.seekg(0);
-        in.read(bytes.data(), size);
-    }
-    if (size < 0 || !in) {
-        Debug::LogWarning("Resources: data file '" + relativePath + "' could not be read");
-        return std::nullopt;
-    }
-    return bytes;
+    return ReadWholeFile(*full, "data file '" + relativePath + "'");
+}
+
+std::optional<std::string> Resources::ReadResourceFile(const std::string& path, const std::filesystem::path& file) {
+    return ReadWholeFile(file, "resource '" + path + "' (" + file.string() + ")");
 }
 
 void Resources::UnloadUnusedAssets() {

@@ -86,11 +86,13 @@ public:
     /// The bytes of a file of the read-only data folder, or nothing (an error is logged for a
     /// refused path, a warning for a missing or unreadable file).
     static std::optional<std::string> ReadDataFile(const std::string& relativePath);
+    /// The bytes of a file found by FindResourceFile, or nothing (a warning names the resource).
+    static std::optional<std::string> ReadResourceFile(const std::string& path, const std::filesystem::path& file);
     /// Where a data file lies, or nothing for a path that could leave the data folder.
     static std::optional<std::filesystem::path> DataFilePath(const std::string& relativePath);
     /// The file of built-in resource `path` ("Head/Lily"): the first of `path` + each extension
-    /// (".png", ".jpg") that exists in the data folder. Nothing for a missing file or an unsafe
-    /// path.
+    /// (".png", ".jpg") that exists in the data folder, or else in the built data folder.
+    /// Nothing for a missing file or an unsafe path.
     static std::optional<std::filesystem::path> FindResourceFile(const std::string& path,
                                                                 std::initializer_list<std::string_view> extensions);
     /// True for a non-empty relative path of plain names: no "..", no absolute or drive-letter

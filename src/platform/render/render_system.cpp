@@ -160,9 +160,11 @@ void RenderSystem::RenderFrame() {
         Vector2Int s = device_->size();
         if (s.x != Screen::width() || s.y != Screen::height()) Screen::SetSize(s.x, s.y);
     }
-    BuildFrame(frame_);
     lastPainted_ = false;
-    if (!device_ || !paintFrames_) return;
+    // A frame nobody paints is not built either: a headless run pays only for what it shows.
+    if (device_ && !paintFrames_) return;
+    BuildFrame(frame_);
+    if (!device_) return;
     // Nothing changed since the picture on show: painting it again would only burn power.
     const uint64_t signature = frame_.Signature();
     if (shownValid_ && signature == shownSignature_ && !device_->NeedsRepaint()) return;

@@ -54,14 +54,15 @@ public:
     void BuildFrame(DrawList& list);
     /// Builds and paints one frame (what the Render hook does).
     void RenderFrame();
-    /// With false, frames are still built each frame but the device paints none of them, so a
-    /// headless robot run only pays for the frames it looks at. On by default.
+    /// With false, the device's frames are neither built nor painted (the last painted one
+    /// stays), so a headless robot run only pays for the frames it looks at. Without a device
+    /// frames are built regardless. On by default.
     void SetPaintFrames(bool paint) { paintFrames_ = paint; }
     bool paintFrames() const { return paintFrames_; }
     /// Whether the last RenderFrame painted (false: no device, painting off, or the frame was
     /// the same picture as the one shown, see DrawList::Signature).
     bool lastFramePainted() const { return lastPainted_; }
-    /// The list painted last (kept until the next frame).
+    /// The list built last (kept until the next frame that is built).
     const DrawList& lastFrame() const { return frame_; }
 
     /// Writes the last painted frame as a PNG; false with a logged error without a device.

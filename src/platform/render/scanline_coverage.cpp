@@ -6,6 +6,10 @@
 namespace {
 constexpr int kShift = 8;
 constexpr int kOne = 1 << kShift;
+// Boxes of up to this many cells start dense; larger ones may go dense later.
+constexpr size_t kStartDenseCells = 65536;
+// The largest box a shape goes dense over (two arrays of 16 MB).
+constexpr size_t kMostDenseCells = size_t(4) << 20;
 
 // Rounded a * b / c for c > 0, in 64 bits.
 inline int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
@@ -30,6 +34,7 @@ void ScanlineCoverage::Begin(int width, int height) {
     yMin_ = height_;
     yMax_ = -1;
     dense_ = false;
+    denseSwitchAt_ = SIZE_MAX;
 }
 
 void ScanlineCoverage::BeginBox(int width, int height, int x0, int y0, int x1, int y1) {
@@ -38,22 +43,48 @@ void ScanlineCoverage::BeginBox(int width, int height, int x0, int y0, int x1, i
     x1 = std::clamp(x1, 0, width_);
     y0 = std::clamp(y0, 0, height_);
     y1 = std::clamp(y1, 0, height_);
-    // Up to 64 K cells (two 256 KB arrays, kept): beyond that, sorting the few cells of a big
-    // shape beats reading its whole box.
-    constexpr size_t kMostDenseCells = 65536;
-    const size_t cells = size_t(std::max(0, x1 - x0) + 1) * size_t(std::max(0, y1 - y0));
-    if (x1 <= x0 || y1 <= y0 || cells > kMostDenseCells) return;
+    if (x1 <= x0 || y1 <= y0) return;
+    const size_t cells = size_t(x1 - x0 + 1) * size_t(y1 - y0);
+    if (cells > kStartDenseCells) {
+        // Sparse at first: sorting the few cells of a big simple shape beats reading its box.
+        // Boxes past kMostDenseCells (32 MB of cells) stay sparse whatever it costs.
+        if (cells <= kMostDenseCells) {
+            px0_ = x0;
+            py0_ = y0;
+            px1_ = x1;
+            py1_ = y1;
+            denseSwitchAt_ = std::max(kStartDenseCells, cells / 4);
+        }
+        return;
+    }
+    SetDenseBox(x0, y0, x1, y1);
+}
+
+void ScanlineCoverage::SetDenseBox(int x0, int y0, int x1, int y1) {
     dense_ = true;
     denseUsed_ = false;
     bx_ = x0;
     by_ = y0;
     bw_ = x1 - x0;
     bh_ = y1 - y0;
-    // Every cell is zero between shapes: the sweep clears what it reads.
-    if (dCover_.size() < kMostDenseCells) {
-        dCover_.assign(kMostDenseCells, 0);
-        dArea_.assign(kMostDenseCells, 0);
+    // Every cell is zero between shapes: the sweep clears what it reads. Up to 64 K cells (two
+    // 256 KB arrays) are kept; a larger box gets its arrays for the one shape.
+    const size_t cells = size_t(bw_ + 1) * size_t(bh_);
+    const size_t want = std::max(kStartDenseCells, cells);
+    if (dCover_.size() != want && (dCover_.size() < want || dCover_.size() > kStartDenseCells)) {
+        std::vector<int32_t>(want, 0).swap(dCover_);
+        std::vector<int32_t>(want, 0).swap(dArea_);
     }
+}
+
+void ScanlineCoverage::GoDense() {
+    denseSwitchAt_ = SIZE_MAX;
+    SetDenseBox(px0_, py0_, px1_, py1_);
+    std::vector<Cell> cells;
+    cells.swap(cells_);
+    for (const Cell& c : cells) Add(c.x, c.y, c.cover, c.area);
+    cells.clear();
+    cells.swap(cells_);  // keeps its storage for later shapes
 }
 
 void ScanlineCoverage::AddLine(Vector2 p0, Vector2 p1) {

@@ -11,9 +11,12 @@
 //
 // Small shapes whose pixel box is known in advance (BeginBox) keep their cells in a dense
 // array over that box instead: no sorting, and the sweep reads the box once, which for a shape
-// a few dozen pixels wide costs less than ordering its cells.
+// a few dozen pixels wide costs less than ordering its cells. A larger shape starts sparse and
+// goes dense over its box once its cells reach a quarter of the box (a triangulated region,
+// whose inner edges cross it again and again, does).
 //
 // Coverage comes out in 1/256 of a pixel (0..256), under the nonzero or even-odd rule.
+#include <cstddef>
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -160,8 +163,14 @@ private:
             }
         }
         cells_.push_back({x, y, cover, area});
+        if (cells_.size() >= denseSwitchAt_) GoDense();
     }
     void SortCells();
+    /// Moves the cells gathered so far into a dense array over the promised box: for a shape
+    /// whose edges cross a good share of its box (a triangulated region walks every inner
+    /// edge) one read of the box costs far less than sorting its cells.
+    void GoDense();
+    void SetDenseBox(int x0, int y0, int x1, int y1);
 
     int width_ = 0, height_ = 0;
     int yMin_ = 0, yMax_ = -1;
@@ -170,5 +179,9 @@ private:
     // Dense mode: cells over the box (bx_, by_) .. (bx_ + bw_, by_ + bh_ - 1), bw_ + 1 a row.
     bool dense_ = false, denseUsed_ = false;
     int bx_ = 0, by_ = 0, bw_ = 0, bh_ = 0;
+    // A box promised by BeginBox too large to start dense, and the cell count at which the
+    // shape goes dense over it anyway (never, without a box).
+    int px0_ = 0, py0_ = 0, px1_ = 0, py1_ = 0;
+    size_t denseSwitchAt_ = SIZE_MAX;
     std::vector<int32_t> dCover_, dArea_;
 };

@@ -49,6 +49,25 @@ SDL_BlendMode PremultipliedOverBlend() {
 }
 
 inline uint8_t MulByte(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127u) / 255u); }
+
+// The map from a mesh's positions to its texture coordinates. They are affine in position over
+// a sprite's quad, so one triangle of non-zero area on both sides gives it; none when no
+// triangle does or an index is out of range.
+std::optional<Affine2D> PositionToUv(const Mesh& m) {
+    for (size_t k = 0; k + 2 < m.indices.size(); k += 3) {
+        const uint32_t i0 = m.indices[k], i1 = m.indices[k + 1], i2 = m.indices[k + 2];
+        if (i0 >= m.uvs.size() || i1 >= m.uvs.size() || i2 >= m.uvs.size() || i0 >= m.vertices.size() ||
+            i1 >= m.vertices.size() || i2 >= m.vertices.size())
+            return std::nullopt;
+        const Vector2 u0 = m.uvs[i0], u1 = m.uvs[i1], u2 = m.uvs[i2];
+        const Affine2D U{u1.x - u0.x, u2.x - u0.x, u0.x, u1.y - u0.y, u2.y - u0.y, u0.y};
+        const Vector2 p0 = m.vertices[i0], p1 = m.vertices[i1], p2 = m.vertices[i2];
+        const Affine2D P{p1.x - p0.x, p2.x - p0.x, p0.x, p1.y - p0.y, p2.y - p0.y, p0.y};
+        if (std::fabs(U.Determinant()) < 1e-12f || std::fabs(P.Determinant()) < 1e-12f) continue;
+        return U * P.Inverse();
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options, std::string* error) {
@@ -120,7 +139,7 @@ int SdlRenderDevice::WatchWindow(void* self, SDL_Event* e) {
 SdlRenderDevice::~SdlRenderDevice() {
     SDL_DelEventWatch(&SdlRenderDevice::WatchWindow, this);
     textures_.reset();  // GPU copies go before their renderer
-    for (SDL_Texture* t : {frameTarget_, layerTarget_, coverageTarget_, isolateTarget_})
+    for (SDL_Texture* t : {frameTarget_, layerTarget_, coverageTarget_, isolateTarget_, windowTarget_})
         if (t) SDL_DestroyTexture(t);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -136,7 +155,8 @@ Vector2Int SdlRenderDevice::size() const {
 bool SdlRenderDevice::EnsureFrameTarget(int width, int height) {
     if (frameTarget_ && width == targetWidth_ && height == targetHeight_) return true;
     // A new size: every target is remade at it (the scratch ones when next needed).
-    for (SDL_Texture** t : {&frameTarget_, &layerTarget_, &coverageTarget_, &isolateTarget_})
+    windowTargetFailed_ = false;
+    for (SDL_Texture** t : {&frameTarget_, &layerTarget_, &coverageTarget_, &isolateTarget_, &windowTarget_})
         if (*t) {
             SDL_DestroyTexture(*t);
             *t = nullptr;
@@ -161,6 +181,21 @@ bool SdlRenderDevice::EnsureFrameTarget(int width, int height) {
     return true;
 }
 
+bool SdlRenderDevice::EnsureWindowTarget() {
+    if (windowTarget_) return true;
+    if (windowTargetFailed_) return false;
+    windowTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, targetWidth_, targetHeight_);
+    if (!windowTarget_) {
+        // Not fatal: the whole target is shrunk onto the window instead.
+        Debug::LogWarning(std::string("Render: no window-sized target: ") + SDL_GetError());
+        windowTargetFailed_ = true;
+        return false;
+    }
+    SDL_SetTextureScaleMode(windowTarget_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(windowTarget_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
 SDL_Texture* SdlRenderDevice::Scratch(SDL_Texture*& slot, int blendMode) {
     if (!slot) {
         slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, targetWidth_ * supersample_,
@@ -176,10 +211,15 @@ SDL_Texture* SdlRenderDevice::Scratch(SDL_Texture*& slot, int blendMode) {
 }
 
 // Switching targets resets SDL's clip rectangle; callers set theirs again after this.
-void SdlRenderDevice::UseTarget(SDL_Texture* target) {
-    SDL_SetRenderTarget(renderer_, target);
+bool SdlRenderDevice::UseTarget(SDL_Texture* target) {
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        if (!warnedTarget_) Debug::LogError(std::string("Render: a render target cannot be used: ") + SDL_GetError());
+        warnedTarget_ = true;
+        return false;
+    }
     currentTarget_ = target;
     SetClip(std::nullopt, 0);
+    return true;
 }
 
 void SdlRenderDevice::SetClip(const std::optional<PixelRect>& clip, int screenHeight) {
@@ -276,9 +316,13 @@ void SdlRenderDevice::DrawIsolated(const Mesh& m, uint32_t first, uint32_t count
     if (box.w <= 0 || box.h <= 0) return;
     SDL_Texture* back = currentTarget_;
     SDL_Texture* scratch = Scratch(isolateTarget_, SDL_BLENDMODE_BLEND);
-    if (!scratch) return;
-
-    UseTarget(scratch);
+    if (!scratch || !UseTarget(scratch)) {
+        // No scratch target: the layer is drawn straight on (its overlaps blend twice), rather
+        // than not at all.
+        SDL_RenderGeometryRaw(renderer_, nullptr, xy_.data(), int(sizeof(float) * 2), reinterpret_cast<const SDL_Color*>(colors),
+                              int(sizeof(Color32)), nullptr, 0, int(m.vertices.size()), m.indices.data() + first, int(count), 4);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderFillRect(renderer_, &box);
@@ -320,6 +364,77 @@ SDL_Rect SdlRenderDevice::TargetBox(const DrawItem& item, int screenHeight) cons
     return box;
 }
 
+bool SdlRenderDevice::PaintMaskedDirect(const DrawList& list, size_t first, size_t last, int screenHeight) {
+    // One textured item under one opaque-white mask shape: the shape's own triangles, mapped
+    // onto the item's texture, draw exactly the masked item, straight onto the frame.
+    const auto& items = list.items();
+    const auto& shapes = list.maskSets()[size_t(items[first].maskSet)];
+    if (last != first + 1 || shapes.size() != 1) return false;
+    const DrawItem& item = items[first];
+    const DrawItem& shape = shapes[0];
+    if (!item.texture || !item.mesh || !shape.mesh || shape.mesh->empty() || item.texture->width() <= 0) return false;
+    const Mesh& im = *item.mesh;
+    const Mesh& sm = *shape.mesh;
+    if (im.uvs.size() != im.vertices.size() || im.indices.size() < 3) return false;
+    // One colour over the item and one over the shape (the shape's alpha scales the coverage).
+    const Color32 white(255, 255, 255, 255);
+    const Color32 ic = im.colors.empty() ? white : im.colors[0];
+    for (const Color32& c : im.colors)
+        if (!(c == ic)) return false;
+    const Color32 sc = sm.colors.empty() ? white : sm.colors[0];
+    for (const Color32& c : sm.colors)
+        if (!(c == sc)) return false;
+    for (const MeshLayer& layer : sm.layers)
+        if (!layer.fringe && &layer != &sm.layers.front()) return false;  // overlapping layers would blend twice
+    const std::optional<Affine2D> uvMap = PositionToUv(im);
+    if (!uvMap || std::fabs(item.toScreen.Determinant()) < 1e-12f) return false;
+    const Affine2D& posToUv = *uvMap;
+    // Every vertex of the item must agree with that map, and the shape must lie on the texture
+    // (outside it the layer would show nothing, clamped sampling would show the edge texels).
+    for (size_t i = 0; i < im.vertices.size(); ++i) {
+        const Vector2 u = posToUv.MultiplyPoint(im.vertices[i]);
+        if (std::fabs(u.x - im.uvs[i].x) > 1e-3f || std::fabs(u.y - im.uvs[i].y) > 1e-3f) return false;
+    }
+    const Affine2D shapeToUv = posToUv * item.toScreen.Inverse() * shape.toScreen;
+    const size_t n = sm.vertices.size();
+    uv_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 u = shapeToUv.MultiplyPoint(sm.vertices[i]);
+        if (!(u.x >= -1e-4f && u.x <= 1 + 1e-4f && u.y >= -1e-4f && u.y <= 1 + 1e-4f)) return false;
+        uv_[i] = u;
+    }
+    SDL_Texture* texture = static_cast<SDL_Texture*>(textures_->Prepare(const_cast<Texture&>(*item.texture)));
+    if (!texture) return true;  // nothing to draw (logged by the cache)
+    SDL_SetTextureScaleMode(texture, item.texture->filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const float s = float(supersample_);
+    const Affine2D toTarget = Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * shape.toScreen;
+    xy_.resize(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 p = toTarget.MultiplyPoint(sm.vertices[i]);
+        xy_[2 * i] = p.x;
+        xy_[2 * i + 1] = p.y;
+    }
+    const Color32 tint(item.tint);
+    const uint8_t maskAlpha = MulByte(sc.a, ColorChannelToByte(shape.tint.a));
+    const Color32 c(MulByte(ic.r, tint.r), MulByte(ic.g, tint.g), MulByte(ic.b, tint.b),
+                    MulByte(MulByte(ic.a, tint.a), maskAlpha));
+    colors_.assign(n, c);
+    SetClip(item.clip, screenHeight);
+    auto draw = [&](uint32_t at, uint32_t count) {
+        if (count == 0 || at + count > sm.indices.size()) return;
+        SDL_RenderGeometryRaw(renderer_, texture, xy_.data(), int(sizeof(float) * 2),
+                              reinterpret_cast<const SDL_Color*>(colors_.data()), int(sizeof(Color32)), &uv_[0].x,
+                              int(sizeof(Vector2)), int(n), sm.indices.data() + at, int(count), 4);
+    };
+    if (sm.layers.empty()) {
+        draw(0, uint32_t(sm.indices.size()));
+    } else {
+        for (const MeshLayer& layer : sm.layers)
+            if (!layer.fringe) draw(layer.firstIndex, layer.indexCount);
+    }
+    return true;
+}
+
 void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight) {
     const auto& items = list.items();
     const auto& shapes = list.maskSets()[size_t(items[first].maskSet)];
@@ -338,6 +453,7 @@ void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t 
         box = both;
     }
     if (box.w <= 0 || box.h <= 0) return;
+    if (PaintMaskedDirect(list, first, last, screenHeight)) return;
     SDL_Texture* coverage = Scratch(coverageTarget_, multiplyBlend_);
     SDL_Texture* layer = Scratch(layerTarget_, premultipliedBlend_);
     if (!coverage || !layer) return;
@@ -385,6 +501,14 @@ void SdlRenderDevice::Render(const DrawList& list) {
     const int screenHeight = list.screenHeight > 0 ? list.screenHeight : s.y;
 
     const std::optional<SDL_Rect> dirty = DirtyBox(list, screenHeight);
+    if (dirty && (dirty->w <= 0 || dirty->h <= 0) && !overlay) {
+        // Items differ but no pixel does (a change wholly off the target, say): the window
+        // already shows this frame (an overlay, which may have changed, is drawn each frame).
+        painted_.swap(current_);
+        paintedValid_ = true;
+        lastShare_ = 0;
+        return;
+    }
     frameClipOn_ = false;
     UseTarget(frameTarget_);
     Color32 c(list.clearColor);
@@ -443,9 +567,29 @@ void SdlRenderDevice::Render(const DrawList& list) {
     painted_.swap(current_);
     paintedValid_ = true;
 
-    UseTarget(nullptr);
-    // The copy covers the whole window (no clear first: that would only write every pixel twice).
-    SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);  // bilinear 2 x 2 average when supersampled
+    if (supersample_ > 1 && EnsureWindowTarget()) {
+        // Only the blocks of the repainted box are averaged down again into the window-sized
+        // copy, which then goes to the window pixel for pixel: a small repaint does not read
+        // the whole supersampled target.
+        UseTarget(windowTarget_);
+        const int ss = supersample_;
+        if (dirty) {
+            const int x0 = dirty->x / ss, y0 = dirty->y / ss;
+            const int x1 = std::min(targetWidth_, (dirty->x + dirty->w + ss - 1) / ss);
+            const int y1 = std::min(targetHeight_, (dirty->y + dirty->h + ss - 1) / ss);
+            const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+            const SDL_Rect src{x0 * ss, y0 * ss, dst.w * ss, dst.h * ss};
+            SDL_RenderCopy(renderer_, frameTarget_, &src, &dst);  // bilinear: the 2 x 2 average
+        } else {
+            SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
+        }
+        UseTarget(nullptr);
+        SDL_RenderCopy(renderer_, windowTarget_, nullptr, nullptr);
+    } else {
+        UseTarget(nullptr);
+        // The copy covers the whole window (no clear first: that would only write every pixel twice).
+        SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);  // bilinear 2 x 2 average when supersampled
+    }
     if (overlay) overlay();
     SDL_RenderPresent(renderer_);
     textures_->EndFrame();
@@ -462,18 +606,11 @@ SdlRenderDevice::Painted SdlRenderDevice::ChangedTextureBox(const DrawItem& item
     none.x1 = none.x0;  // empty
     if (r.empty()) return none;
     if (m.uvs.size() != m.vertices.size() || t.width() <= 0 || t.height() <= 0) return whole;
-    // Texture coordinates are affine in position over a sprite's quad: one triangle gives the map.
-    for (size_t k = 0; k + 2 < m.indices.size(); k += 3) {
-        const uint32_t i0 = m.indices[k], i1 = m.indices[k + 1], i2 = m.indices[k + 2];
-        if (i0 >= m.uvs.size() || i1 >= m.uvs.size() || i2 >= m.uvs.size()) return whole;
-        const Vector2 u0 = m.uvs[i0], u1 = m.uvs[i1], u2 = m.uvs[i2];
-        const Affine2D U{u1.x - u0.x, u2.x - u0.x, u0.x, u1.y - u0.y, u2.y - u0.y, u0.y};
-        if (std::fabs(U.Determinant()) < 1e-12f) continue;
-        const Vector2 p0 = m.vertices[i0], p1 = m.vertices[i1], p2 = m.vertices[i2];
-        const Affine2D P{p1.x - p0.x, p2.x - p0.x, p0.x, p1.y - p0.y, p2.y - p0.y, p0.y};
+    {
+        const std::optional<Affine2D> posToUv = PositionToUv(m);
+        if (!posToUv) return whole;
         const float s = float(supersample_);
-        const Affine2D uvToTarget =
-            Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * item.toScreen * P * U.Inverse();
+        const Affine2D uvToTarget = Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * item.toScreen * posToUv->Inverse();
         // A texel more on each side: filtering reads the neighbours.
         const float w = float(t.width()), h = float(t.height());
         const float ua = float(r.x - 1) / w, ub = float(r.xMax() + 1) / w;
@@ -505,11 +642,18 @@ std::optional<SDL_Rect> SdlRenderDevice::DirtyBox(const DrawList& list, int scre
         const DrawItem& item = items[i];
         SDL_Rect b = TargetBox(item, screenHeight);
         if (item.maskSet >= 0 && size_t(item.maskSet) < list.maskSets().size()) {
-            // A masked item shows only inside its mask's shapes, which may reach beyond it.
+            // A masked item shows only inside its mask's shapes: a picture-sized texture under
+            // a region's mask changes the region's box, not the picture's.
+            SDL_Rect shapes{0, 0, 0, 0};
             for (const DrawItem& shape : list.maskSets()[size_t(item.maskSet)]) {
                 const SDL_Rect m = TargetBox(shape, screenHeight);
-                if (m.w > 0 && m.h > 0) SDL_UnionRect(&b, &m, &b);
+                if (m.w <= 0 || m.h <= 0) continue;
+                if (shapes.w <= 0) shapes = m;
+                else SDL_UnionRect(&shapes, &m, &shapes);
             }
+            SDL_Rect both{0, 0, 0, 0};
+            if (!SDL_IntersectRect(&b, &shapes, &both)) both = SDL_Rect{b.x, b.y, 0, 0};
+            b = both;
         }
         current_[i] = {list.ItemSignature(item), item.texture ? list.ItemSignature(item, false) : 0, b.x, b.y,
                        b.x + std::max(0, b.w), b.y + std::max(0, b.h)};

@@ -90,8 +90,12 @@ private:
     class Api;
     SdlRenderDevice() = default;
     bool EnsureFrameTarget(int width, int height);
+    /// The window-sized copy of the supersampled frame (made on first use); false when the
+    /// driver cannot make it.
+    bool EnsureWindowTarget();
     SDL_Texture* Scratch(SDL_Texture*& slot, int blendMode);
-    void UseTarget(SDL_Texture* target);
+    /// False (logged once) when the renderer refuses the target; the target stays as it was.
+    bool UseTarget(SDL_Texture* target);
     void DrawItemNow(const DrawItem& item, int screenHeight);
     /// Draws one untextured layer (vertex positions already in `xy_`) blended once at `alpha`.
     void DrawIsolated(const Mesh& mesh, uint32_t firstIndex, uint32_t indexCount, const Color32* colors, float alpha,
@@ -100,6 +104,9 @@ private:
     /// The box of the target to repaint this frame, or nothing for the whole of it.
     std::optional<SDL_Rect> DirtyBox(const DrawList& list, int screenHeight);
     void PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight);
+    /// A masked run of one textured item under one shape, drawn as the shape's triangles
+    /// sampling the item's texture: no scratch targets. False when the run is not of that kind.
+    bool PaintMaskedDirect(const DrawList& list, size_t first, size_t last, int screenHeight);
     /// Box of an item's mesh in target pixels (clamped to the target; empty when off it).
     SDL_Rect TargetBox(const DrawItem& item, int screenHeight) const;
     static int WatchWindow(void* self, SDL_Event* event);
@@ -110,7 +117,10 @@ private:
     SDL_Texture* layerTarget_ = nullptr;     // a masked run being painted
     SDL_Texture* coverageTarget_ = nullptr;  // a mask set's coverage
     SDL_Texture* isolateTarget_ = nullptr;   // a translucent layer painted opaque
+    SDL_Texture* windowTarget_ = nullptr;    // the frame averaged down to window pixels
+    bool windowTargetFailed_ = false;
     SDL_Texture* currentTarget_ = nullptr;
+    bool warnedTarget_ = false;
     int targetWidth_ = 0, targetHeight_ = 0;  // window pixels (not supersampled)
     int supersample_ = 2;
     bool masksSupported_ = true;
@@ -123,6 +133,7 @@ private:
     std::vector<float> xy_;
     std::vector<Color32> colors_;
     std::vector<Color32> opaque_;
+    std::vector<Vector2> uv_;
     // Last frame's items (digest and target box), for the dirty box of the next.
     struct Painted {
         uint64_t digest;

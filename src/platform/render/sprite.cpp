@@ -5,13 +5,17 @@
 std::shared_ptr<Sprite> Sprite::FromMesh(Mesh mesh, float pixelsPerUnit, std::shared_ptr<Texture> texture) {
     std::shared_ptr<Sprite> s(new Sprite());
     s->kind_ = Kind::Mesh;
-    s->pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
-    s->bounds_ = mesh.Bounds();
     s->mesh_ = std::move(mesh);
     s->texture_ = std::move(texture);
-    s->rect_ = Rect(0, 0, s->bounds_.width * s->pixelsPerUnit_, s->bounds_.height * s->pixelsPerUnit_);
-    s->pivot_ = Vector2(-s->bounds_.x, -s->bounds_.y) * s->pixelsPerUnit_;
+    s->MeshChanged(pixelsPerUnit);
     return s;
+}
+
+void Sprite::MeshChanged(float pixelsPerUnit) {
+    pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    bounds_ = mesh_.Bounds();
+    rect_ = Rect(0, 0, bounds_.width * pixelsPerUnit_, bounds_.height * pixelsPerUnit_);
+    pivot_ = Vector2(-bounds_.x, -bounds_.y) * pixelsPerUnit_;
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit) {

@@ -10,7 +10,7 @@
 //  - `pixelsPerUnit()` is how many of those pixels make one world unit.
 // Texture sprites carry a two-triangle quad mesh with texture coordinates too, so a backend can
 // draw every sprite the same way. Sprites are immutable once made: the game rebuilds rather than
-// edits them.
+// edits them. The one exception is RebuildMesh, for a sprite that nobody but its builder holds.
 #include <memory>
 
 #include "platform/core/rect.h"
@@ -41,8 +41,19 @@ public:
     /// Local bounds in world units (relative to the pivot).
     Rect bounds() const { return bounds_; }
 
+    /// Rebuilds a mesh sprite in place, keeping the capacity of its arrays, so that a sprite
+    /// remade every frame allocates nothing once warm: `fill(mesh)` rewrites the mesh, then the
+    /// bounds, rect and pivot follow it as in FromMesh. Only for a sprite that nobody else holds
+    /// (use_count() == 1): to any other holder a sprite never changes.
+    template <class F>
+    void RebuildMesh(F&& fill, float pixelsPerUnit) {
+        fill(mesh_);
+        MeshChanged(pixelsPerUnit);
+    }
+
 private:
     Sprite() = default;
+    void MeshChanged(float pixelsPerUnit);
     Kind kind_ = Kind::Mesh;
     Mesh mesh_;
     std::shared_ptr<Texture> texture_;

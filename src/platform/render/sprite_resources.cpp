@@ -10,13 +10,13 @@ constexpr float kTexturePixelsPerUnit = 100.0f;
 
 std::shared_ptr<Sprite> LoadSprite(const std::string& path) {
     // A missing file is a plain miss: Resources reports it once, naming the path.
-    if (!Resources::FindResourceFile(path, {".png"})) return nullptr;
-    const std::string file = path + ".png";
-    auto bytes = Resources::ReadDataFile(file);
+    auto file = Resources::FindResourceFile(path, {".png"});
+    if (!file) return nullptr;
+    auto bytes = Resources::ReadResourceFile(path, *file);
     if (!bytes) return nullptr;
     auto texture = std::make_shared<Texture>();
     if (!texture->LoadImage(std::vector<uint8_t>(bytes->begin(), bytes->end()))) {
-        Debug::LogError("Resources: sprite '" + path + "' (" + file + ") is not a readable PNG");
+        Debug::LogError("Resources: sprite '" + path + "' (" + file->string() + ") is not a readable PNG");
         return nullptr;
     }
     Rect whole(0, 0, float(texture->width()), float(texture->height()));

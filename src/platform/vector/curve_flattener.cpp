@@ -78,16 +78,21 @@ void CurveFlattener::Flatten(const Contour& contour, const TessellationOptions& 
         pieces[i] = PieceCount({seg[i].P0, seg[i].P1, seg[i].P2, seg[(i + 1) % n].P0}, o, scale);
         total += size_t(pieces[i]);
     }
-    out.points.reserve(total);
-    out.corner.reserve(total);
+    // Written by index into arrays sized for the most points, then cut to what was written.
+    out.points.resize(total);
+    out.corner.resize(total);
+    Vector2* pts = out.points.data();
+    uint8_t* corners = out.corner.data();
+    size_t m = 0;
     auto push = [&](Vector2 p, bool corner) {
         if (!(std::fabs(p.x) <= 3.0e38f) || !(std::fabs(p.y) <= 3.0e38f)) return;  // NaN or infinite
-        if (!out.points.empty() && out.points.back() == p) {
-            if (corner) out.corner.back() = 1;
+        if (m > 0 && pts[m - 1] == p) {
+            if (corner) corners[m - 1] = 1;
             return;
         }
-        out.points.push_back(p);
-        out.corner.push_back(corner ? 1 : 0);
+        pts[m] = p;
+        corners[m] = corner ? 1 : 0;
+        ++m;
     };
     push(seg[0].P0, true);
     for (size_t i = 0; i < count; ++i) {
@@ -112,6 +117,8 @@ void CurveFlattener::Flatten(const Contour& contour, const TessellationOptions& 
         }
         push(c.P3, true);
     }
+    out.points.resize(m);
+    out.corner.resize(m);
     if (contour.closed && out.points.size() > 1 && out.points.back() == out.points.front()) {
         out.points.pop_back();
         out.corner.pop_back();

@@ -15,16 +15,12 @@ constexpr int kMaxDashes = 20000;
 
 inline Vector2 Perp(Vector2 d) { return {-d.y, d.x}; }
 
-// Grows geometrically: reserving the exact size for each of many dashes would copy the arrays
-// once per dash.
-template <class T>
-void Reserve(std::vector<T>& v, size_t need) {
-    if (v.capacity() < need) v.reserve(std::max(need, v.capacity() * 2));
-}
 inline float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // Emits a stroke as triangles (vertices and indices) or, with an outline, as closed polygons all
 // turning the same way: strips, joins, caps, whose union under the nonzero rule is the stroke.
+// Triangles go to the caller's arrays, whose room is reserved ahead (geometrically, so that
+// arrays kept from call to call stop growing once warm).
 class Emitter {
 public:
     Emitter(const StrokeParams& p, std::vector<Vector2>& v, std::vector<uint32_t>& i, PathOutline* outline = nullptr)
@@ -35,8 +31,20 @@ public:
         step_ = 2.0f * std::acos(std::clamp(1.0f - tol / r, -1.0f, 1.0f));
         step_ = std::clamp(step_, Mathf::PI / 64, Mathf::PI / 2);
         roundTol_ = tol;
+        // The strip's miter test in squares: cos²(turn / 2) at least these (see Run).
+        const float k = 1.0f / (1.0f + tol / r);
+        minCos2Round_ = k * k;
+        miterLimit2_ = p.miterLimit * p.miterLimit;
     }
 
+    Emitter(const Emitter&) = delete;
+    Emitter& operator=(const Emitter&) = delete;
+
+    // Room for `verts` more vertices and `indices` more indices.
+    void Ensure(size_t verts, size_t indices) {
+        if (v_.capacity() < v_.size() + verts) v_.reserve(std::max(v_.size() + verts, 2 * v_.capacity()));
+        if (i_.capacity() < i_.size() + indices) i_.reserve(std::max(i_.size() + indices, 2 * i_.capacity()));
+    }
     uint32_t V(Vector2 p) {
         v_.push_back(p);
         return uint32_t(v_.size() - 1);
@@ -160,23 +168,26 @@ public:
     // the join the point asks for, or would fold the strip, the strip ends with a square end,
     // the join is drawn, and a new strip starts: on flattened curves nearly every point stays in
     // the strip, which keeps a traced stroke to about two triangles per piece.
-    void Run(const Vector2* pts, const uint8_t* corner, size_t n, bool closed, EndingStyle head, EndingStyle tail) {
+    // `known`, when given, holds the length of every segment already (a dash measured them).
+    void Run(const Vector2* pts, const uint8_t* corner, size_t n, bool closed, EndingStyle head, EndingStyle tail,
+             const float* known = nullptr) {
         const size_t segs = closed ? n : n - 1;
         const float hw = p_.halfWidth;
-        Reserve(v_, v_.size() + 2 * n + 16);
-        Reserve(i_, i_.size() + 6 * n + 32);
+        if (!out_) Ensure(2 * n + 16, 6 * n + 32);
         // Direction and length of every segment, computed once.
         thread_local std::vector<Vector2> dirs;
         thread_local std::vector<float> lens;
         dirs.resize(segs);
         lens.resize(segs);
+        // Indices wrap only at the very end (a closed run's last segment): a compare, not a
+        // division, per point.
         for (size_t i = 0; i < segs; ++i) {
-            const Vector2 e = pts[(i + 1) % n] - pts[i];
-            lens[i] = std::sqrt(e.x * e.x + e.y * e.y);
+            const Vector2 e = pts[i + 1 == n ? 0 : i + 1] - pts[i];
+            lens[i] = known ? known[i] : std::sqrt(e.x * e.x + e.y * e.y);
             dirs[i] = e * (1.0f / lens[i]);
         }
-        auto dirOf = [&](size_t i) { return dirs[i % segs]; };
-        auto lenOf = [&](size_t i) { return lens[i % segs]; };
+        auto dirOf = [&](size_t i) { return dirs[i == segs ? 0 : i]; };
+        auto lenOf = [&](size_t i) { return lens[i == segs ? 0 : i]; };
         uint32_t left = 0, right = 0;
         auto begin = [&](Vector2 p, Vector2 d, bool extend) {
             if (extend) p -= d * hw;
@@ -205,7 +216,8 @@ public:
         if (!closed) Cap(pts[0], d0, head, true);
         Vector2 din = d0;
         for (size_t i = 1; i <= segs; ++i) {
-            const Vector2 p = pts[i % n];
+            const size_t at = i == n ? 0 : i;
+            const Vector2 p = pts[at];
             const bool end = i == segs;
             if (end && !closed) {
                 if (tail == EndingStyle::Square) advance(p + din * hw, Perp(din) * hw);
@@ -215,22 +227,25 @@ public:
                 return;
             }
             const Vector2 dout = end ? d0 : dirOf(i);
-            const CornerStyle style = corner[i % n] ? p_.join : CornerStyle::Round;
+            const CornerStyle style = corner[at] ? p_.join : CornerStyle::Round;
             const float dot = Vector2::Dot(din, dout), cross = Cross(din, dout);
-            const float cosHalf = std::sqrt(std::max(0.0f, (1.0f + dot) * 0.5f));
+            // cos²(turn / 2); the miter's length over the width is 1 / cos(turn / 2). The tests
+            // below compare squares, so that a point of the strip costs no root or division.
+            const float cos2 = std::max(0.0f, (1.0f + dot) * 0.5f);
             bool smooth = false;
-            if (!end && cosHalf > 1e-3f) {
-                const float miter = 1.0f / cosHalf;  // miter length over the width
+            if (!end && cos2 > 1e-6f) {
                 switch (style) {
-                    case CornerStyle::Miter: smooth = miter <= p_.miterLimit; break;
-                    case CornerStyle::Round: smooth = (miter - 1.0f) * hw <= roundTol_; break;
+                    case CornerStyle::Miter: smooth = cos2 * miterLimit2_ >= 1.0f; break;
+                    // (miter - 1) · hw within the round tolerance
+                    case CornerStyle::Round: smooth = cos2 >= minCos2Round_; break;
                     case CornerStyle::Bevel: smooth = std::fabs(cross) < 1e-4f && dot > 0; break;
                 }
-                // The inner side moves back by hw · tan(turn / 2); pieces shorter than that
-                // would fold the strip over itself.
+                // The inner side moves back by hw · tan(turn / 2) = hw · |cross| / (1 + dot);
+                // pieces shorter than twice that would fold the strip over itself.
                 if (smooth) {
-                    const float back = hw * std::fabs(cross) / (1.0f + dot);
-                    if (back > 0.5f * lenOf(i - 1) || back > 0.5f * lenOf(i)) smooth = false;
+                    const float back2 = 2.0f * hw * std::fabs(cross);
+                    const float onePlusDot = 1.0f + dot;
+                    if (back2 > lenOf(i - 1) * onePlusDot || back2 > lenOf(i) * onePlusDot) smooth = false;
                 }
             }
             if (smooth) {
@@ -288,6 +303,8 @@ private:
     std::vector<Vector2> left_, right_;
     float step_ = 0.5f;
     float roundTol_ = 0.1f;
+    float minCos2Round_ = 1;
+    float miterLimit2_ = 16;
 };
 
 
@@ -333,40 +350,66 @@ void Stroke(const Polyline& line, const StrokeParams& p, Emitter& e) {
     // gathered only when it is drawn.
     const size_t segs = line.closed ? n : n - 1;
     const uint8_t* corner = line.corner.data();
+    // Every segment is measured once, here; the pieces reuse the lengths.
+    thread_local std::vector<float> segLen;
+    segLen.resize(segs);
+    for (size_t i = 0; i < segs; ++i) segLen[i] = Vector2::Distance(pts[i], pts[i + 1 == n ? 0 : i + 1]);
     thread_local std::vector<Vector2> piecePts;
     thread_local std::vector<uint8_t> pieceCorner;
+    thread_local std::vector<float> pieceLen;
     auto emit = [&](size_t fromSeg, Vector2 from, size_t toSeg, Vector2 to, Vector2 dir) {
         if (fromSeg == 0 && toSeg == segs - 1 && from == pts[0] && to == pts[segs % n] && !line.closed) {
-            e.Run(pts, corner, n, false, p.head, p.tail);  // the dash covers the whole path
+            e.Run(pts, corner, n, false, p.head, p.tail, segLen.data());  // the dash covers the whole path
             return;
         }
         piecePts.clear();
         pieceCorner.clear();
-        auto add = [&](Vector2 q, bool c) {
-            if (!piecePts.empty() && piecePts.back() == q) return;
+        pieceLen.clear();
+        // `len`: the length from the point before, when known (negative: measure it).
+        auto add = [&](Vector2 q, bool c, float len) {
+            if (!piecePts.empty()) {
+                if (piecePts.back() == q) return;
+                pieceLen.push_back(len >= 0 ? len : Vector2::Distance(piecePts.back(), q));
+            }
             piecePts.push_back(q);
             pieceCorner.push_back(c ? 1 : 0);
         };
-        add(from, true);
-        for (size_t k = fromSeg + 1; k <= toSeg; ++k) add(pts[k % n], corner[k % n] != 0);
-        add(to, true);
+        add(from, true, -1);
+        // The points between the cuts: the first may equal the cut, the rest are distinct
+        // neighbours already and are copied as they are, with their lengths; only a closed
+        // path's last segment wraps to the first point.
+        size_t k = fromSeg + 1;
+        if (k <= toSeg) {
+            add(pts[k % n], corner[k % n] != 0, -1);
+            ++k;
+        }
+        const size_t last = std::min(toSeg, n - 1);
+        if (k <= last) {
+            piecePts.insert(piecePts.end(), pts + k, pts + last + 1);
+            pieceCorner.insert(pieceCorner.end(), corner + k, corner + last + 1);
+            pieceLen.insert(pieceLen.end(), segLen.begin() + std::ptrdiff_t(k - 1), segLen.begin() + std::ptrdiff_t(last));
+            k = last + 1;
+        }
+        for (; k <= toSeg; ++k) add(pts[k % n], corner[k % n] != 0, segLen[k - 1]);
+        add(to, true, -1);
         if (piecePts.size() == 1) e.Dot(piecePts[0], dir, p.head);
-        else e.Run(piecePts.data(), pieceCorner.data(), piecePts.size(), false, p.head, p.tail);
+        else e.Run(piecePts.data(), pieceCorner.data(), piecePts.size(), false, p.head, p.tail, pieceLen.data());
     };
     size_t fromSeg = 0;
     Vector2 from = pts[0];
     int dashes = 0;
     for (size_t i = 0; i < segs; ++i) {
-        const Vector2 a = pts[i], b = pts[(i + 1) % n];
-        const double len = Vector2::Distance(a, b);
-        const Vector2 dir = (b - a) * float(1.0 / len);
+        const Vector2 a = pts[i], b = pts[i + 1 == n ? 0 : i + 1];
+        const double len = segLen[i];
+        // Only a cut needs the direction (a dot's orientation).
+        auto dir = [&] { return (b - a) * float(1.0 / len); };
         double at = 0;
         // ">=": a dash that ends exactly at a vertex (or a zero-length dash exactly at the end of
         // the path) is cut here rather than on the next segment, which may not exist.
         while (len - at >= left) {
             at += left;
             const Vector2 q = a + (b - a) * float(at / len);
-            if (on) emit(fromSeg, from, i, q, dir);
+            if (on) emit(fromSeg, from, i, q, dir());
             fromSeg = i;
             from = q;
             on = !on;
@@ -375,12 +418,12 @@ void Stroke(const Polyline& line, const StrokeParams& p, Emitter& e) {
             if (++dashes > kMaxDashes) {
                 // Give up dashing: the rest of the path is drawn solid from here.
                 Debug::LogWarning("stroke: dash pattern too fine for the path; drawn solid");
-                emit(i, q, segs - 1, pts[segs % n], dir);
+                emit(i, q, segs - 1, pts[segs % n], dir());
                 return;
             }
         }
         left -= len - at;
-        if (i + 1 == segs && on) emit(fromSeg, from, i, b, dir);
+        if (i + 1 == segs && on) emit(fromSeg, from, i, b, dir());
     }
 }
 

@@ -612,7 +612,8 @@ private:
         if (shape->contours.empty()) return nullptr;  // nothing to draw, nothing to trace
 
         if (s.visible) {
-            shape->fill = MakeFill(s.fill, s, shape->contours[0], shape->fillTransform);
+            // A line encloses nothing: its fill never paints, whatever the style says.
+            if (name != "line") shape->fill = MakeFill(s.fill, s, shape->contours[0], shape->fillTransform);
             if (s.strokeWidth > 0) {
                 std::optional<Color> strokeColor = PaintColor(s.stroke, s);
                 if (strokeColor) {

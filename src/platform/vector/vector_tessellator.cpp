@@ -86,13 +86,68 @@ void BakePattern(Geometry& g, const PatternFill& pf, const Affine2D& patternToWo
     g.texture = std::move(baked);
 }
 
+// The stroke of `shape` from its flattened contours, appended in the frame `m` maps to.
+void StrokeLines(const VectorShape& shape, const std::vector<Polyline>& lines, const Affine2D& m, float scale,
+                 const TessellationOptions& opt, std::vector<Vector2>& vertices, std::vector<uint32_t>& indices) {
+    const StrokeParams p = VectorTessellator::StrokeParamsOf(shape, scale, opt);
+    const size_t first = vertices.size();
+    for (const Polyline& line : lines) StrokeTessellator::Tessellate(line, p, vertices, indices);
+    TransformInPlace(vertices, first, m);
+}
+
+bool Collapsed(const Affine2D& m) {
+    const float det = m.Determinant();
+    return !(std::fabs(det) > 1e-20f) || !std::isfinite(det);
+}
+
 }  // namespace
+
+bool VectorTessellator::TessellateStroke(const VectorShape& shape, const Affine2D& m, const TessellationOptions& opt,
+                                         std::vector<Vector2>& vertices, std::vector<uint32_t>& indices) {
+    if (shape.contours.empty() || !shape.stroke || !(shape.stroke->halfThickness > 0) || shape.stroke->color.a <= 0 ||
+        Collapsed(m))
+        return false;
+    const float scale = MaxScale(m);
+    // A stroke redrawn step after step (a traced line growing) has the same outline each time:
+    // the curves cut for the last call are kept with what they were cut from, and reused when
+    // that is equal, point for point.
+    struct Cut {
+        std::vector<Contour> contours;
+        TessellationOptions options;
+        float scale = 0;
+        std::vector<Polyline> lines;
+    };
+    thread_local Cut cut;
+    auto sameContours = [&] {
+        if (cut.contours.size() != shape.contours.size()) return false;
+        for (size_t i = 0; i < shape.contours.size(); ++i)
+            if (cut.contours[i].closed != shape.contours[i].closed || cut.contours[i].segments != shape.contours[i].segments)
+                return false;
+        return true;
+    };
+    const TessellationOptions& o = cut.options;
+    const bool sameOptions = o.stepDistance == opt.stepDistance && o.maxCordDeviation == opt.maxCordDeviation &&
+                             o.maxTanAngleDeviation == opt.maxTanAngleDeviation && o.samplingStepSize == opt.samplingStepSize;
+    if (!(sameOptions && cut.scale == scale && sameContours())) {
+        cut.contours.resize(shape.contours.size());
+        for (size_t i = 0; i < shape.contours.size(); ++i) {
+            cut.contours[i].closed = shape.contours[i].closed;
+            cut.contours[i].segments.assign(shape.contours[i].segments.begin(), shape.contours[i].segments.end());
+        }
+        cut.options = opt;
+        cut.scale = scale;
+        cut.lines.resize(shape.contours.size());
+        for (size_t i = 0; i < shape.contours.size(); ++i) CurveFlattener::Flatten(shape.contours[i], opt, scale, cut.lines[i]);
+    }
+    const std::vector<Polyline>& lines = cut.lines;
+    const size_t before = indices.size();
+    StrokeLines(shape, lines, m, scale, opt, vertices, indices);
+    return indices.size() > before;
+}
 
 void VectorTessellator::TessellateShape(const VectorShape& shape, const Affine2D& m, const TessellationOptions& opt,
                                         float opacity, std::vector<Geometry>& out) {
-    if (shape.contours.empty()) return;
-    const float det = m.Determinant();
-    if (!(std::fabs(det) > 1e-20f) || !std::isfinite(det)) return;  // collapsed: nothing visible
+    if (shape.contours.empty() || Collapsed(m)) return;  // collapsed: nothing visible
     const float scale = MaxScale(m);
     // Scratch polylines reused across calls (one set per pattern nesting level, since a pattern
     // fill tessellates its tile in the middle of this function).
@@ -133,9 +188,7 @@ void VectorTessellator::TessellateShape(const VectorShape& shape, const Affine2D
         g.color = shape.stroke->color;
         g.color.a *= opacity;
         if (g.color.a > 0) {
-            const StrokeParams p = StrokeParamsOf(shape, scale, opt);
-            for (const Polyline& line : lines) StrokeTessellator::Tessellate(line, p, g.vertices, g.indices);
-            TransformInPlace(g.vertices, 0, m);
+            StrokeLines(shape, lines, m, scale, opt, g.vertices, g.indices);
             if (!g.indices.empty()) out.push_back(std::move(g));
         }
     }

@@ -22,6 +22,13 @@ public:
     static void TessellateNode(const VectorNode& node, const Affine2D& transform, const TessellationOptions& options,
                                const std::unordered_map<const VectorNode*, float>* nodeOpacities,
                                std::vector<Geometry>& out);
+    /// The stroke alone of one shape under `transform`, appended to `vertices` / `indices`
+    /// (arrays the caller keeps: nothing is allocated once they are large enough); the same
+    /// triangles as the stroke geometry of TessellateShape. The curves cut for the last call
+    /// are reused when the outline, settings and scale are the same. False when it paints
+    /// nothing.
+    static bool TessellateStroke(const VectorShape& shape, const Affine2D& transform, const TessellationOptions& options,
+                                 std::vector<Vector2>& vertices, std::vector<uint32_t>& indices);
     /// One shape under `transform`.
     static void TessellateShape(const VectorShape& shape, const Affine2D& transform, const TessellationOptions& options,
                                 float opacity, std::vector<Geometry>& out);

@@ -33,6 +33,15 @@ constexpr const char* kBadPicture = R"svg(<svg xmlns="http://www.w3.org/2000/svg
   </g>
 </svg>)svg";
 
+// Region "flat" is a filled line: it encloses nothing.
+constexpr const char* kFlatRegionPicture = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <g id="ts"><path fill="none" stroke="#eee" stroke-width="10" d="M10 10L90 10"/></g>
+  <g id="pt">
+    <path id="flat" fill="#ff0000" d="M0 0L100 100"/>
+    <line x1="0" y1="50" x2="100" y2="50" stroke="#000" stroke-width="2"/>
+  </g>
+</svg>)svg";
+
 constexpr const char* kBrokenPicture = R"svg(<svg xmlns="http://www.w3.org/2000/svg"><g id="pt"><path d="M0 0L1 1"</g></svg>)svg";
 
 using Files = std::map<std::string, std::string>;
@@ -41,7 +50,7 @@ using Files = std::map<std::string, std::string>;
 Files GoodTables() {
     return {
         {"G关卡配置", "class\tLevelConfig\n\nid\tsvg_id\ttype\ttype_lv\nint\tint\tint\tint\n"
-                      "1\t1\t5\t1\n2\t2\t5\t2\n3\t1\t10\t1\n"},
+                      "1\t1\t5\t1\n2\t2\t10\t1\n"},
         {"Svg配置", "class\tSvgConfig\n\nid\tpeople\tbubbles\tfill_count\tfill_colors\nint\tstring\tint\tint\tstring\n"
                     "1\tgirl\t101\t2\t00FF00&0000FF;FF0000&FFFF00&ffffff\n"},
         {"Q气泡配置表", "class\tBubbles\n\nid\ttype\tdetail\nint\tint\tint\n101\t0\t1\n102\t1\t1\n"},
@@ -65,9 +74,13 @@ protected:
     void Write(const Files& tables, const Files& pictures) const {
         for (const auto& [name, text] : tables) std::ofstream(root / "tables" / (name + ".tsv"), std::ios::binary) << text;
         for (const auto& [name, text] : pictures) std::ofstream(root / "SvgFiles" / (name + ".svg"), std::ios::binary) << text;
+        // The sprite sources the good tables name.
+        for (const char* folder : {"Head", "Thumbnail", "Atlas"}) fs::create_directories(root / folder);
+        for (const char* file : {"Head/girl.svg", "Thumbnail/1.svg", "Thumbnail/2.svg", "Atlas/5.svg", "Atlas/10.svg"})
+            std::ofstream(root / file) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
     }
     LevelCheckReport Check() const {
-        return LevelChecker::Run({(root / "tables").string(), (root / "SvgFiles").string(), root.string(), ""});
+        return LevelChecker::Run({(root / "tables").string(), (root / "SvgFiles").string(), root.string(), "", root.string()});
     }
     static std::string All(const LevelCheckReport& r) {
         std::string s;
@@ -133,7 +146,7 @@ TEST_F(LevelCheckTest, EverySlotOfTheSpineTableIsInItsSkeleton) {
     std::ofstream(root / "SpineAnis" / "1.json") << R"({"bones": [{"name": "root"}], "slots": [
         {"name": "body", "bone": "root"}, {"name": "hat", "bone": "root"}]})";
     LevelCheckOptions options{(root / "tables").string(), (root / "SvgFiles").string(), root.string(),
-                              (root / "SpineAnis").string()};
+                              (root / "SpineAnis").string(), root.string()};
     LevelCheckReport r = LevelChecker::Run(options);
     const std::string spine = "tables/Spine配置.tsv:";
     EXPECT_TRUE(Has(r, spine + "5:2: error: column fill_slots (B): slot \"arm\" is not in the skeleton SpineAnis/1.json")) << All(r);
@@ -157,6 +170,42 @@ TEST_F(LevelCheckTest, PictureConventionsAndCellsTheGeneratorWouldRefuse) {
              "tables/Q气泡配置表.tsv:6:3: error: column detail (C): \"x\" is not an integer",
          })
         EXPECT_TRUE(Has(r, expected)) << expected << "\n---\n" << All(r);
+}
+
+TEST_F(LevelCheckTest, SinglePicturesOutsideTheTablesAndPicturesNoTableUses) {
+    Write(GoodTables(), {{"1", kGoodPicture}, {"2", kGoodPicture}, {"77", kGoodPicture}, {"draft", kFlatRegionPicture}});
+    LevelCheckReport all = Check();
+    EXPECT_TRUE(all.problems.empty()) << All(all);
+    std::string notes;
+    for (const auto& n : all.notes) notes += n.file + ": " + n.message + "\n";
+    EXPECT_EQ(notes, "SvgFiles/77.svg: no table uses this picture\nSvgFiles/draft.svg: no table uses this picture\n");
+
+    // On their own: the line is a stroke, the filled line a region without area.
+    const std::string draft = (root / "SvgFiles" / "draft.svg").string();
+    LevelCheckReport one = LevelChecker::RunPictures({draft, (root / "SvgFiles" / "1.svg").string()});
+    EXPECT_EQ(one.pictures, 2);
+    ASSERT_EQ(one.problems.size(), 1u) << All(one);
+    EXPECT_EQ(one.problems[0].ToString(),
+              draft + ": error: region 1 of 1 (element \"flat\") has no area: a line or an outline that encloses nothing "
+                      "cannot be coloured");
+}
+
+TEST_F(LevelCheckTest, RepeatedPicturesAndMissingSpriteSourcesAreNamed) {
+    Files tables = GoodTables();
+    tables["G关卡配置"] = "class\tLevelConfig\n\nid\tsvg_id\ttype\ttype_lv\nint\tint\tint\tint\n"
+                         "1\t1\t5\t1\n2\t2\t10\t1\n3\t1\t10\t2\n";
+    Write(tables, {{"1", kGoodPicture}, {"2", kGoodPicture}});
+    fs::remove(root / "Head/girl.svg");
+    fs::remove(root / "Thumbnail/2.svg");
+    LevelCheckReport r = Check();
+    const std::string levels = "tables/G关卡配置.tsv:";
+    for (const std::string& expected : std::vector<std::string>{
+             levels + "7:2: error: column svg_id (B): picture 1 is already shown by row 5",
+             levels + "6:2: error: column svg_id (B): the thumbnail \"Thumbnail/2\" has no picture (Thumbnail/2.svg)",
+             "tables/Svg配置.tsv:5:2: error: column people (B): the character head \"Head/girl\" has no picture (Head/girl.svg)",
+         })
+        EXPECT_TRUE(Has(r, expected)) << expected << "\n---\n" << All(r);
+    EXPECT_EQ(r.problems.size(), 3u) << All(r);
 }
 
 TEST_F(LevelCheckTest, RandomBubblePoolMustNotBeEmptyWhenAPictureHasNoRow) {

@@ -146,6 +146,18 @@ TEST_F(ResourcesTest, DataFilesAreReadButPathsThatLeaveTheFolderAreRefused) {
     EXPECT_FALSE(Resources::FindResourceFile("Head/Rose", {".png"}).has_value());
     EXPECT_FALSE(Resources::FindResourceFile("../data/Head/Lily", {".png"}).has_value());
 
+    // Sprites made at build time: found after the data folder, which wins for a name in both.
+    const std::string builtBefore = Paths::BuiltDataFolder();
+    fs::create_directories(root / "built" / "Head");
+    std::ofstream(root / "built" / "Head" / "Rose.png") << "png";
+    std::ofstream(root / "built" / "Head" / "Lily.png") << "png";
+    Paths::SetBuiltDataFolder((root / "built").string());
+    EXPECT_EQ(Resources::FindResourceFile("Head/Rose", {".png"}), root / "built" / "Head" / "Rose.png");
+    EXPECT_EQ(Resources::FindResourceFile("Head/Lily", {".png"}), root / "data" / "Head" / "Lily.png");
+    EXPECT_EQ(Resources::ReadResourceFile("Head/Rose", root / "built" / "Head" / "Rose.png"), std::optional<std::string>("png"));
+    EXPECT_FALSE(Resources::FindResourceFile("../built/Head/Rose", {".png"}).has_value());
+    Paths::SetBuiltDataFolder(builtBefore);
+
     std::string withNul("SvgFiles/10101.svg\0../../secret.txt", 35);
     EXPECT_FALSE(Resources::IsSafeRelativePath(withNul));
     EXPECT_TRUE(Resources::IsSafeRelativePath("SvgFiles/..svg"));  // dots inside a name are fine

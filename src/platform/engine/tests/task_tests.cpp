@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/task.h"
 #include "platform/engine/test_support.h"
@@ -97,6 +98,26 @@ TEST(MainThread, WorkPostedFromAnotherThreadRunsInTheNextFrame) {
     EXPECT_FALSE(ranOnMain);
     scope.Frame();
     EXPECT_TRUE(ranOnMain);
+}
+
+TEST(MainThread, PostedWorkThatThrowsIsLoggedOnceAndTheRestRuns) {
+    EngineTestScope scope;
+    LogCapture cap;
+    int after = 0, updates = 0;
+    auto* g = GameObject::Create("Counter");
+    struct Counter final : Component {
+        int* n = nullptr;
+        void Update() override { ++*n; }
+    };
+    g->AddComponent<Counter>()->n = &updates;
+    MainThread::Post([] { throw std::runtime_error("reward callback broke"); });
+    MainThread::Post([&] { ++after; });
+    scope.Frame();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(updates, 1);  // the frame went on
+    EXPECT_EQ(cap.Count("reward callback broke"), 1);
+    scope.Frame();
+    EXPECT_EQ(cap.Count("reward callback broke"), 1);
 }
 
 TEST(Task, ShutdownEndsSuspendedTasksAndLateCompletionsAreIgnored) {

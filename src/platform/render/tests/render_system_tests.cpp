@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/software_render_device.h"
 #include "platform/render/sprite_mask.h"
 #include "render_test_support.h"
 
@@ -83,6 +85,26 @@ TEST(RenderSystemTest, LayerProvidersDrawUnderAndOverTheWorldInOrder) {
     EXPECT_EQ(list.items()[0].mesh, &world->sprite->mesh());
     EXPECT_EQ(list.screenWidth, 100);
     EXPECT_EQ(list.clearColor, Color::white());
+}
+
+TEST(RenderSystemTest, FramesThatAreNotPaintedAreNotBuilt) {
+    RenderTestScope scope;
+    AddSquare("World", {}, 1, Color32(0, 0, 0));
+    auto& rs = RenderSystem::Instance();
+    rs.SetDevice(std::make_unique<SoftwareRenderDevice>(100, 100));
+    int builds = 0;
+    rs.AddLayerProvider(0, [&](DrawList&) { ++builds; });
+    rs.SetPaintFrames(false);
+    for (int i = 0; i < 5; ++i) scope.engine.Frame();
+    EXPECT_EQ(builds, 0);
+    rs.SetPaintFrames(true);
+    scope.engine.Frame();
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(rs.lastFrame().items().size(), 1u);
+    rs.SetPaintFrames(false);
+    scope.engine.Frame();
+    EXPECT_EQ(rs.lastFrame().items().size(), 1u);  // the painted frame stays for a screenshot
+    rs.SetPaintFrames(true);
 }
 
 TEST(RenderSystemTest, MaskedRenderersGetTheMasksOfTheirSortingOrder) {

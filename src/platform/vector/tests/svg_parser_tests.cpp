@@ -182,6 +182,8 @@ TEST(SvgParserTest, BasicShapesBecomeContours) {
     EXPECT_NEAR(VectorGeometry::SegmentsLength(c.contours[0].segments, true), 2 * 3.14159265f * 50, 0.1f);
     ExpectNear(VectorGeometry::Bounds(ShapeOf(s, "e").contours[0]).size(), {80, 80});  // rx follows ry
     EXPECT_FALSE(ShapeOf(s, "l").contours[0].closed);
+    EXPECT_FALSE(ShapeOf(s, "l").fill);  // a line encloses nothing: never filled, even by default
+    EXPECT_TRUE(ShapeOf(s, "l").stroke);
     ExpectNear(EndOf(ShapeOf(s, "l").contours[0]), {3, 4});
     EXPECT_TRUE(ShapeOf(s, "pg").contours[0].closed);
     EXPECT_TRUE(ShapeOf(s, "pg").isConvex);
