@@ -190,9 +190,52 @@ cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2M
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 
-# Still to add for the game as it now stands: libogg + libvorbis (vorbisfile; libogg's CMake
-# type checks fail under emcc, so they want a plain build like zlib's) and Dear ImGui with its
-# SDL2 renderer backend (the console module).
+# Ogg and Vorbis (the sound module decodes with vorbisfile). Their CMake type checks fail under
+# emcc, so their C files are compiled as they are, with libogg's one configured header written
+# here (wasm32: short, int and long long are 16, 32 and 64 bits).
+oggvorbis() {
+  [ -f "$BLD/libvorbis.done" ] && return 0
+  fetch libogg; fetch libvorbis; log "libogg + libvorbis"
+  local o="$SRC/libogg" v="$SRC/libvorbis"
+  mkdir -p "$SYS/include/ogg" "$SYS/include/vorbis"
+  sed -e 's/@INCLUDE_INTTYPES_H@/1/; s/@INCLUDE_STDINT_H@/1/; s/@INCLUDE_SYS_TYPES_H@/1/' \
+      -e 's/@SIZE16@/int16_t/; s/@USIZE16@/uint16_t/; s/@SIZE32@/int32_t/; s/@USIZE32@/uint32_t/' \
+      -e 's/@SIZE64@/int64_t/; s/@USIZE64@/uint64_t/' "$o/include/ogg/config_types.h.in" >"$SYS/include/ogg/config_types.h"
+  cp "$o/include/ogg/ogg.h" "$o/include/ogg/os_types.h" "$SYS/include/ogg/"
+  plain_lib ogg "$o/src" "-I$SYS/include" bitwise.c framing.c
+  plain_lib vorbis "$v/lib" "-I$SYS/include -I$v/include -I$v/lib -w" mdct.c smallft.c block.c envelope.c \
+    window.c lsp.c lpc.c analysis.c synthesis.c psy.c info.c floor1.c floor0.c res0.c mapping0.c registry.c \
+    codebook.c sharedbook.c lookup.c bitrate.c
+  plain_lib vorbisfile "$v/lib" "-I$SYS/include -I$v/include -w" vorbisfile.c
+  cp "$v/include/vorbis/codec.h" "$v/include/vorbis/vorbisfile.h" "$SYS/include/vorbis/"
+  pc ogg 1.3.5 -logg
+  pc vorbis 1.3.7 "-lvorbis -logg -lm"
+  pc vorbisfile 1.3.7 "-lvorbisfile -lvorbis -logg -lm"
+  touch "$BLD/libvorbis.done"
+}
+
+# Dear ImGui for the debug console: the core files into libimgui.a; the SDL platform and SDL
+# renderer backends are left as sources (the console module compiles them, as on the desktop
+# from Debian's libimgui-dev) under share/imgui/backends.
+imgui() {
+  [ -f "$BLD/imgui.done" ] && return 0
+  fetch imgui; log "Dear ImGui"
+  local d="$SRC/imgui" out="$BLD/imgui" objs=()
+  mkdir -p "$out" "$SYS/include/imgui" "$SYS/share/imgui/backends"
+  for f in imgui imgui_draw imgui_tables imgui_widgets; do
+    em++ -O2 -std=c++17 -fexceptions -c "$d/$f.cpp" -o "$out/$f.o"
+    objs+=("$out/$f.o")
+  done
+  rm -f "$SYS/lib/libimgui.a"
+  emar rcs "$SYS/lib/libimgui.a" "${objs[@]}"
+  cp "$d"/imgui.h "$d"/imconfig.h "$d"/imgui_internal.h "$d"/imstb_*.h "$SYS/include/imgui/"
+  cp "$d"/backends/imgui_impl_sdl.* "$d"/backends/imgui_impl_sdlrenderer.* "$SYS/share/imgui/backends/"
+  pc imgui 1.86 -limgui '-I${prefix}/include/imgui'
+  touch "$BLD/imgui.done"
+}
+
+oggvorbis
+imgui
 
 # The SDL satellite libraries install no pkg-config file when built static.
 SDLCF='-I${prefix}/include/SDL2 -D_REENTRANT'

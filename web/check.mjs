@@ -74,7 +74,8 @@ const storedKeys = () => {
     let text = '';
     for (let i = 0; i < bytes.length; ++i) text += bytes[i] >= 32 && bytes[i] < 127 ? String.fromCharCode(bytes[i]) : ' ';
     const m = text.match(/Atlas[0-9]*[A-Za-z]+/g);
-    found[name] = { bytes: bytes.length, keys: m ? [...new Set(m)] : [] };
+    const t = text.match(/RegisterTime\s*([0-9][0-9: T\/-]{9,})/);
+    found[name] = { bytes: bytes.length, keys: m ? [...new Set(m)] : [], registered: t ? t[1].trim() : undefined };
   }
   return found;
 };
@@ -162,10 +163,12 @@ try {
   check(keys(before.files).length > 0 && lost.length === 0,
     `after a reload the saved progress is there (${keys(kept).join(', ')}${lost.length ? '; lost: ' + lost.join(', ') : ''})`);
   await new Promise((r) => setTimeout(r, 2000));
-  // The player's first-visit time is stored at the first start and logged at every start: a
-  // second visit that logs another time has lost the stored data.
-  const visit = (tag) => (logs.find((l) => l.startsWith(`[${tag}]`) && l.includes('注册时间')) || '').split('：')[1];
-  check(visit('play') && visit('play') === visit('reload'), `the first-visit time survives the reload (${visit('play')} / ${visit('reload')})`);
+  // The player's first-visit time is stored at the first start and kept ever after: a second
+  // visit that stores another time has lost the stored data.
+  const registered = (files) => Object.values(files).map((f) => f.registered).find((t) => t);
+  const afterVisit = await page.evaluate(`(${storedKeys})()`);
+  check(registered(before.files) && registered(before.files) === registered(afterVisit),
+    `the first-visit time survives the reload (${registered(before.files)} / ${registered(afterVisit)})`);
   await page.screenshot({ path: path.join(outDir, 'reloaded.png') });
   await page.close();
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/app_platform.h"
+#include "data/level_manager.h"
 #include "drawing/drawing_zone.h"
 #include "game/game_control.h"
 #include "game/game_state_manager.h"
@@ -28,6 +29,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/uikit/panel_transition.h"
+#include "screens/atlas_select_panel.h"
 #include "services/promo/matrix_manager.h"
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
@@ -83,6 +85,26 @@ bool WriteFinishedPicture(const DrawingZone& zone, const std::string& path) {
     SoftwareRenderDevice device(width, height);
     device.Render(list);
     return device.Screenshot(path);
+}
+
+AtlasItem* Autoplay::AlbumToOpen() const {
+    UIManager* ui = UIManager::instance;
+    if (!ui || !ui->atlasSelectPanel || !ui->atlasSelectPanel->activeInHierarchy()) return nullptr;
+    auto* list = ui->atlasSelectPanel->GetComponent<AtlasSelectPanel>();
+    if (!list || !list->scrollView) return nullptr;
+    // A finger reaches a card whose middle shows in the list, below the top bar over it.
+    const Rect shown = list->scrollView->ScreenBounds();
+    const Rect bar = list->topMenu ? list->topMenu->ScreenBounds() : Rect{};
+    std::vector<AtlasItem*> cards;
+    for (AtlasItem* card : list->Items()) {
+        auto* rect = card->gameObject()->GetComponent<RectTransform>();
+        const Vector2 middle = rect ? rect->ScreenBounds().center() : Vector2{-1, -1};
+        if (shown.Contains(middle) && !bar.Contains(middle)) cards.push_back(card);
+    }
+    if (cards.empty()) return nullptr;
+    const int current = LevelManager::instance ? LevelManager::instance->GetCurrentAtlas() : 0;
+    auto it = std::find_if(cards.begin(), cards.end(), [current](const AtlasItem* c) { return c->atlasId == current; });
+    return it != cards.end() ? *it : cards.front();
 }
 
 Vector2 Autoplay::Centre() const { return {Screen::width() * 0.5f, Screen::height() * 0.55f}; }
@@ -180,16 +202,12 @@ void Autoplay::Update() {
             return;
         }
     }
-    // On the album screen a player taps the first album of the list.
-    if (UIManager::instance && UIManager::instance->atlasSelectPanel &&
-        UIManager::instance->atlasSelectPanel->activeInHierarchy()) {
-        Transform* content = UIManager::instance->atlasSelectPanel->transform()->Find("Content");
-        for (int i = 0; content && i < content->childCount(); ++i)
-            if (content->GetChild(i)->gameObject()->activeSelf()) {
-                Click(content->GetChild(i)->gameObject());
-                waitFrames_ = 3;
-                return;
-            }
+    // On the album screen a returning player taps the album they were playing (which opens its
+    // next level), else the first card of the list.
+    if (AtlasItem* card = AlbumToOpen()) {
+        Click(card->gameObject());
+        waitFrames_ = 3;
+        return;
     }
     GameStateManager* states = States();
     if (!states || !states->currentState) return;

@@ -15,6 +15,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/task.h"
 
+class AtlasItem;
 class DrawingZone;
 class GameObject;
 
@@ -80,6 +81,9 @@ private:
         float painted = -1, gameTime = 0;
     } seen_;
     Vector2 Centre() const;
+    /// The album card to tap while the album list shows: the album being played, else the
+    /// first card in reach; null without a list or a card in reach.
+    AtlasItem* AlbumToOpen() const;
 
     bool down_ = false;
     Vector2 pointer_;

@@ -61,6 +61,33 @@ TEST(ServicesLiveTest, ConfigurationPromotionAndRatingComeFromTheServer) {
     EXPECT_EQ(CountOf(log, R"(icon list ({"configType":""}): 4 apps)"), 1) << log;
 }
 
+TEST(ServicesLiveTest, TheRatingPromptIsAskedOncePerInstall) {
+    const std::string review = "store review: market://details?id=com.lorvek.traceandpaint";
+    fs::path home = UserData("rated");
+    {
+        DevServerProcess server(home, {"--set", "evaluate=2"});
+        server.WriteOverride();
+        RunResult first = Game(home, "--autoplay");
+        ASSERT_EQ(first.exitCode, 0) << first.out;
+        EXPECT_EQ(CountOf(first.out, "开始加载图集5关卡1"), 1) << first.out;
+        EXPECT_EQ(CountOf(first.out, review), 1) << first.out;
+    }
+    // The next launch, on the same user data, opens the album list; the robot enters the album
+    // being played, whose next level is now the rating level: the prompt was used, so it stays
+    // quiet.
+    fs::path secondServer = UserData("rated-second-server");
+    DevServerProcess server(secondServer, {"--set", "evaluate=3"});
+    server.WriteOverride();
+    fs::copy_file(secondServer / "services.override.json", home / "services.override.json",
+                  fs::copy_options::overwrite_existing);
+    RunResult second = Game(home, "--autoplay");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_EQ(CountOf(second.out, "获取在线配置成功！"), 1) << second.out;
+    EXPECT_EQ(CountOf(second.out, "开始加载图集5关卡2"), 1) << second.out;
+    EXPECT_EQ(CountOf(second.out, "autoplay: level finished, every region shows its picked colour"), 1) << second.out;
+    EXPECT_EQ(CountOf(second.out, review), 0) << second.out;
+}
+
 TEST(ServicesLiveTest, ServersThatFailLeaveTheDefaultsAndOneLineEach) {
     struct Case {
         std::string mode;         // "" with the server stopped before the game starts

@@ -69,15 +69,22 @@ std::string DeviceUtils::FeedbackSignature(const std::string& projectId, const s
     return MD5Utils::GetMD5Hash(projectId + ":" + deviceNum + ":" + timeStamp + ":" + bodyText);
 }
 
+std::string DeviceUtils::WithQueryParameter(std::string address, std::string_view name, std::string_view value) {
+    address += address.find('?') == std::string::npos ? '?' : '&';
+    address.append(name).append("=").append(value);
+    return address;
+}
+
 std::string DeviceUtils::FeedbackAddress(const std::string& t) {
-    std::string baseAddress;
+    std::string address;
     if (GameLink::IsReleaseMode()) {
-        baseAddress = ServicesSettings::HttpsAddress("eventHost", kSubmitPath);
+        address = ServicesSettings::HttpsAddress("eventHost", kSubmitPath);
     } else {
-        baseAddress = ServicesSettings::HttpsAddress("eventTestHost", kSubmitPath);
-        if (!baseAddress.empty()) baseAddress += "?requestTime=" + ServicesSettings::Text("servers", "eventTestRequestTime");
+        address = ServicesSettings::HttpsAddress("eventTestHost", kSubmitPath);
+        if (!address.empty())
+            address = WithQueryParameter(address, "requestTime", ServicesSettings::Text("servers", "eventTestRequestTime"));
     }
-    return baseAddress.empty() ? "" : baseAddress + "?requestTime=" + t;
+    return address.empty() ? "" : WithQueryParameter(address, "requestTime", t);
 }
 
 void DeviceUtils::UploadDeviceInfo(int toggleType, const std::string& emailText, const std::string& dialogText,

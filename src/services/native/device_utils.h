@@ -2,6 +2,7 @@
 // The device facts that reports need, and the feedback upload: the player's message with a
 // description of the device, signed, posted to the publisher's event server.
 #include <string>
+#include <string_view>
 
 #include "services/net/json_text.h"
 #include "services/net/network_controller.h"
@@ -34,8 +35,11 @@ public:
     /// MD5 of projectId + ":" + deviceNum + ":" + time stamp + ":" + body text.
     static std::string FeedbackSignature(const std::string& projectId, const std::string& deviceNum,
                                          const std::string& timeStamp, const std::string& bodyText);
+    /// `address` with "name=value" added to its query: after "?", or after "&" when the
+    /// address already has a query.
+    static std::string WithQueryParameter(std::string address, std::string_view name, std::string_view value);
     /// The submit address for time stamp `t`: the event server's in Release mode, the test
-    /// server's otherwise (whose address carries its own fixed stamp first); "" without a host.
+    /// server's otherwise (whose query carries its own fixed stamp first); "" without a host.
     static std::string FeedbackAddress(const std::string& t);
     /// Sends the feedback. Without a configured event host nothing is sent and
     /// `completeCallback` gets (false, "") from the next frame.

@@ -29,6 +29,15 @@ std::vector<fs::path> Pictures() {
         if (fs::is_directory(dir))
             for (const auto& e : fs::directory_iterator(dir))
                 if (e.path().extension() == ".svg") out.push_back(e.path());
+#ifdef PICTURE_ORACLE_SAMPLE
+    // The sanitizer tree plays a sample (every fixture and every 8th picture): a sanitized run
+    // costs some twenty times a plain one, and the plain tree plays them all.
+    std::sort(out.begin(), out.end());
+    std::vector<fs::path> sample;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i].parent_path() == fs::path(PICTURE_FIXTURE_DIR) || i % 8 == 0) sample.push_back(out[i]);
+    out = std::move(sample);
+#endif
     std::sort(out.begin(), out.end());
     return out;
 }

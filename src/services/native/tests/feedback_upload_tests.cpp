@@ -109,12 +109,27 @@ TEST_F(FeedbackUploadTest, BodyMembersInOrderAndTheSignatureCoversThem) {
     EXPECT_EQ(got.target, "/api/lorvek/event/v1/submit?requestTime=" + got.time);
 }
 
+TEST(FeedbackAddressTest, AParameterContinuesTheQuery) {
+    struct Case {
+        const char *address, *expected;
+    } cases[] = {{"https://h/submit", "https://h/submit?requestTime=7"},
+                 {"https://h/submit?a=1", "https://h/submit?a=1&requestTime=7"},
+                 {"https://h/submit?", "https://h/submit?&requestTime=7"}};
+    for (const Case& c : cases) EXPECT_EQ(DeviceUtils::WithQueryParameter(c.address, "requestTime", "7"), c.expected);
+}
+
 TEST_F(FeedbackUploadTest, DebugBuildsTalkToTheTestServer) {
-    // Its address carries its own fixed stamp before the request's.
+    // Its query carries its own fixed stamp before the request's; the report still gets through.
     GameLink::isReleaseMode = [] { return false; };
     std::string host = "127.0.0.1:" + std::to_string(server->port());
     EXPECT_EQ(DeviceUtils::FeedbackAddress("1717992000"),
-              "https://" + host + "/api/lorvek/event/v1/submit?requestTime=1718000000?requestTime=1717992000");
+              "https://" + host + "/api/lorvek/event/v1/submit?requestTime=1718000000&requestTime=1717992000");
+    auto [ok, text] = Upload(1, "", "debug");
+    EXPECT_TRUE(ok) << text;
+    {
+        std::lock_guard lock(got.mutex);
+        EXPECT_EQ(got.target, "/api/lorvek/event/v1/submit?requestTime=1718000000&requestTime=" + got.time);
+    }
     ServicesSettings::SetText("servers", "eventTestHost", "");
     EXPECT_EQ(DeviceUtils::FeedbackAddress("1717992000"), "");
 }

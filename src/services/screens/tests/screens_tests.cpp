@@ -157,12 +157,17 @@ TEST_F(ScreensTest, PraisePanelOpensTheReviewForFourOrFiveStars) {
     }
 }
 
-TEST_F(ScreensTest, FeedbackFormCountsMarksTheKindAndSendsASignedReport) {
-    DevServerProcess server(std::string(GAME_BINARY_DIR) + "/test-user-data/screens-feedback-server", {});
-    // A release build posts to the event server itself: the test server's address carries a
-    // second "?requestTime=" that the local server's HTTP library refuses.
-    GameLink::isReleaseMode = [] { return true; };
-    ServicesSettings::SetText("servers", "eventHost", server.host());
+// Run in Release mode (the event server) and in Debug mode (the test event server, whose
+// address already has a query).
+class FeedbackFormTest : public ScreensTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FeedbackFormTest, CountsMarksTheKindAndSendsASignedReport) {
+    const bool release = GetParam();
+    DevServerProcess server(std::string(GAME_BINARY_DIR) + "/test-user-data/screens-feedback-server-" +
+                                (release ? "release" : "debug"),
+                            {});
+    GameLink::isReleaseMode = [release] { return release; };
+    ServicesSettings::SetText("servers", release ? "eventHost" : "eventTestHost", server.host());
     Web::SetCaBundle(server.certificate().string());
     KraRecording analytics;
 
@@ -207,6 +212,9 @@ TEST_F(ScreensTest, FeedbackFormCountsMarksTheKindAndSendsASignedReport) {
     EXPECT_EQ(CountOf(server.Log(), R"log(feedback signature ok: type 1-4, contact "x(Email)", content "   The pencil skips 🎨")log"), 1)
         << server.Log();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, FeedbackFormTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Release" : "Debug"; });
 
 TEST_F(ScreensTest, FeedbackFormTakesTheLayoutOfTheScreen) {
     struct Case {
