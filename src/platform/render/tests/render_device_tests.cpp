@@ -151,7 +151,7 @@ TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     RenderTestScope scope(80, 60);
     std::string error;
     auto device = DummyWindow(error);
-    if (!device) GTEST_SKIP() << error;
+    ASSERT_TRUE(device) << "no SDL window under the dummy driver: " << error;
     RenderSystem::Instance().SetDevice(std::move(device));
     AddSquare("Blue", {0, 0, 0}, 1, kBlue);
     // Two overlapping squares in one translucent layer: blended once, the overlap shows no
@@ -198,7 +198,7 @@ TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     RenderTestScope scope(80, 60);
     std::string error;
     auto made = DummyWindow(error);
-    if (!made) GTEST_SKIP() << error;
+    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
     SdlRenderDevice* device = made.get();
     RenderSystem& rs = RenderSystem::Instance();
     rs.SetDevice(std::move(made));
