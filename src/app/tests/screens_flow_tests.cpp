@@ -7,6 +7,9 @@
 
 #include "app/game_scene.h"
 #include "data/level_manager.h"
+#include "drawing/drawing_zone.h"
+#include "drawing/play_link.h"
+#include "game/game_control.h"
 #include "data/local_data_manager.h"
 #include "game/gaming_panel.h"
 #include "platform/engine/engine.h"
@@ -23,6 +26,7 @@
 #include "platform/render/software_render_device.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -127,6 +131,39 @@ TEST(ScreensFlow, HomeShowsTheAlbumsInOrderAndACardEntersItsAlbum) {
     EXPECT_FALSE(list->gameObject()->activeInHierarchy());
     EXPECT_EQ(LevelManager::instance->GetCurrentAtlas(), album);
     EXPECT_TRUE(UIManager::instance->gamingPanel->gameObject()->activeInHierarchy());
+}
+
+// On a new player's first level the colour buttons wear the candidate colours, and the hand
+// guide points at the right one from just above it.
+TEST(ScreensFlow, FirstLevelColourButtonsWearTheirColoursAndTheGuidePointsAtTheRightOne) {
+    GameRun run(UserDir("colour-guide"), true);
+    run.Seconds(2.5);
+    GamingPanel* panel = UIManager::instance->gamingPanel;
+    DrawingZone* zone = GameControl::instance->drawingZone;
+    ASSERT_EQ(zone->level, 1);
+    // At the first region, as when the strokes are traced.
+    GameStageInfo& stage = PlayLink::Stage();
+    stage.drawStage = stage.strokeShapesCount;
+    const Color right = zone->GetCurrentRightColor();
+    for (int at = 0; at < 3; ++at) {
+        std::vector<Color> colours{Color(0.2f, 0.6f, 0.3f, 1), Color(0.9f, 0.8f, 0.1f, 1), Color(0.3f, 0.4f, 0.9f, 1)};
+        colours[size_t(at)] = right;
+        panel->ShowColorSelectRoot(colours, nullptr);
+        run.scope.Frame();
+        Transform* row = panel->selectColorRoot->transform();
+        for (int i = 0; i < 3; ++i) {
+            Transform* face = row->GetChild(i)->Find("Button");
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->gameObject()->GetComponent<Graphic>()->color, colours[size_t(i)]) << "button " << i;
+        }
+        ASSERT_TRUE(panel->selectColorGuideRoot->activeInHierarchy()) << "right colour on button " << at;
+        const Rect guide = RectTransform::Of(panel->selectColorGuideRoot)->ScreenBounds();
+        const Rect button = RectTransform::Of(row->GetChild(at)->gameObject())->ScreenBounds();
+        EXPECT_NEAR(guide.x + guide.width / 2, button.x + button.width / 2, 2) << "right colour on button " << at;
+        EXPECT_GT(guide.y + guide.height / 2, button.y + button.height / 2) << "above the button";
+        EXPECT_LT(guide.y, button.yMax() + 40) << "just above the button";
+        panel->HideColorSelectRoot();
+    }
 }
 
 TEST(ScreensFlow, SettingsSwitchesTakeEffectAndPersistAcrossLaunches) {
