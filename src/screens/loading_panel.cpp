@@ -18,6 +18,7 @@
 #include "platform/uikit/ui_kit.h"
 #include "screens/picture_sprites.h"
 #include "screens/screen_text.h"
+#include "screens/start_up_timeline.h"
 #include "services/analytics/analytics_controller.h"
 #include "services/analytics/i_buried_point.h"
 
@@ -66,9 +67,9 @@ void LoadingPanel::Start() {
         if (pencil) pencil->gameObject()->SetActive(false);
         return;
     }
+    StartUpTimeline::Mark("tables");
     if (LevelManager::instance) LevelManager::instance->InitAtlasDatas();
-    // The album covers are made here, once, so the album list never waits for them.
-    PictureSprites::PrepareCovers();
+    StartUpTimeline::Mark("album index");
     IBuriedPoint::UploadStepEvent("loading_start");
     load_ = SceneManager::LoadSceneAsync(kGameScene);
     if (load_) {
@@ -76,10 +77,14 @@ void LoadingPanel::Start() {
         (void)LoadGameScene(this, load_, gameObject());
     }
     Refresh();
+    StartUpTimeline::Mark("loading start");
 }
 
 void LoadingPanel::Update() {
     if (failed_ || opened_) return;
+    // The album covers are made here, once, so the album list never waits for them; in the
+    // second frame, so the loading screen shows without waiting for them either.
+    if (++updates_ == 2) PictureSprites::PrepareCovers();
     if (loadingTime > time) {
         time += Time::deltaTime();
         Refresh();

@@ -47,6 +47,7 @@ private:
     std::shared_ptr<AsyncOperation> load_;
     bool failed_ = false;
     bool opened_ = false;
+    int updates_ = 0;
 };
 
 /// Builds the loading screen's canvas in the active scene (the loading scene calls it after
