@@ -12,22 +12,33 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 LINE = re.compile(r"Start-up (\d+) ms: (.*)")
 
 
 def one_run(exe, user_dir):
+    """The run's start-up line, and the wall time from launching the program to that line
+    (which adds what the line cannot see: loading the program and its libraries)."""
     env = dict(os.environ, GAME_USER_DATA_DIR=user_dir)
-    out = subprocess.run([exe, "--debug", "--frames", "3"], env=env, capture_output=True, text=True, timeout=60)
-    for line in (out.stdout + out.stderr).splitlines():
+    t0 = time.perf_counter()
+    proc = subprocess.Popen([exe, "--debug", "--frames", "3"], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    found, seen = None, []
+    for line in proc.stdout:
+        seen.append(line)
         m = LINE.search(line)
-        if m:
+        if m and not found:
+            wall = (time.perf_counter() - t0) * 1000
             steps = {}
             for part in m.group(2).split(", "):
                 name, _, ms = part.rpartition(" ")
                 steps[name] = int(ms)
-            return int(m.group(1)), steps
-    sys.exit("no start-up line in the output of %s (is there a display?):\n%s" % (exe, out.stdout + out.stderr))
+            found = (int(m.group(1)), steps, wall)
+    proc.wait(timeout=60)
+    if not found:
+        sys.exit("no start-up line in the output of %s (is there a display?):\n%s" % (exe, "".join(seen)))
+    return found
 
 
 def main():
@@ -40,11 +51,14 @@ def main():
         load = os.getloadavg()
         runs = [one_run(args.drawgame, user) for _ in range(args.runs)]
         load_after = os.getloadavg()
-    totals = [t for t, _ in runs]
+    totals = [t for t, _, _ in runs]
+    walls = [w for _, _, w in runs]
     print("cold start to the first frame, %d runs: median %d ms, min %d, max %d" %
           (len(totals), statistics.median(totals), min(totals), max(totals)))
+    print("  from launching the program (adds loading it): median %d ms, min %d, max %d" %
+          (statistics.median(walls), min(walls), max(walls)))
     for name in runs[0][1]:
-        values = [steps.get(name, 0) for _, steps in runs]
+        values = [steps.get(name, 0) for _, steps, _ in runs]
         print("  %-16s median %4d ms  (%d..%d)" % (name, statistics.median(values), min(values), max(values)))
     print("load average (1 min) before %.1f, after %.1f; %d cores" % (load[0], load_after[0], os.cpu_count()))
 

@@ -191,8 +191,9 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
         RenderSystem::Instance().SetDevice(std::move(window));
         SdlEventPump::Install();
         InstallQuitOnEscape();
-        // Windowed play has sound (headless runs keep to the dummy driver above).
-        AudioDevice::Open();
+        // Windowed play has sound (headless runs keep to the dummy driver above). The device
+        // opens while the loading screen is shown: nothing sounds before the first press.
+        AudioDevice::OpenInBackground();
         StartUpTimeline::Mark("audio device");
     }
 
@@ -212,6 +213,7 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
     }
     RenderSystem::Instance().Shutdown();
     Resources::Clear();
+    AudioDevice::Close();  // after waiting for it, if it is still being opened
     SDL_Quit();
     return code;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -16,33 +17,61 @@
 
 namespace {
 bool g_open = false;
-}
+// A device being opened on a worker (OpenInBackground), and what went wrong there.
+std::future<bool> g_opening;
+std::string g_openProblem;
 
-bool AudioDevice::Open() {
-    if (g_open) return true;
+bool OpenDevice(std::string* problem) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("No sound device, playing silently: ") + SDL_GetError());
+        *problem = std::string("No sound device, playing silently: ") + SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
-        Debug::LogWarning(std::string("No sound device, playing silently: ") + Mix_GetError());
+    if (Mix_OpenAudio(AudioDevice::SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
+        *problem = std::string("No sound device, playing silently: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(16);
-    g_open = true;
     return true;
 }
 
+// Waits for a background opening, if one is under way; then whether the device is open.
+bool DeviceOpen() {
+    if (g_opening.valid()) {
+        g_open = g_opening.get();
+        if (!g_openProblem.empty()) Debug::LogWarning(g_openProblem);
+        g_openProblem.clear();
+    }
+    return g_open;
+}
+}  // namespace
+
+bool AudioDevice::Open() {
+    if (DeviceOpen()) return true;
+    std::string problem;
+    g_open = OpenDevice(&problem);
+    if (!problem.empty()) Debug::LogWarning(problem);
+    return g_open;
+}
+
+void AudioDevice::OpenInBackground() {
+#ifdef __EMSCRIPTEN__
+    Open();
+#else
+    if (g_open || g_opening.valid()) return;
+    g_opening = std::async(std::launch::async, [] { return OpenDevice(&g_openProblem); });
+#endif
+}
+
 void AudioDevice::Close() {
-    if (!g_open) return;
+    if (!DeviceOpen()) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }
 
-bool AudioDevice::IsOpen() { return g_open; }
+bool AudioDevice::IsOpen() { return DeviceOpen(); }
 
 // ---- clips --------------------------------------------------------------------------------
 
@@ -186,11 +215,11 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const std::v
 }
 
 AudioClip::~AudioClip() {
-    if (chunk_ && g_open) Mix_FreeChunk(chunk_);
+    if (chunk_ && DeviceOpen()) Mix_FreeChunk(chunk_);
 }
 
 Mix_Chunk* AudioClip::chunk() {
-    if (!g_open) return nullptr;
+    if (!DeviceOpen()) return nullptr;
     Settle();
     if (!chunk_ && !pcm_.empty()) {
         // The mixer plays stereo: duplicate the mono samples. The chunk owns its buffer.
@@ -218,7 +247,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (channel_ >= 0 && g_open && clip && Mix_GetChunk(channel_) == clip->chunk()) Mix_HaltChannel(channel_);
+    if (channel_ >= 0 && DeviceOpen() && clip && Mix_GetChunk(channel_) == clip->chunk()) Mix_HaltChannel(channel_);
     channel_ = -1;
     playing_ = false;
 }
