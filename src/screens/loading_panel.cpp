@@ -65,6 +65,7 @@ void LoadingPanel::Start() {
         if (errorText) errorText->gameObject()->SetActive(true);
         if (progressImage) progressImage->transform()->parent()->gameObject()->SetActive(false);
         if (pencil) pencil->gameObject()->SetActive(false);
+        if (loadingText) loadingText->gameObject()->SetActive(false);
         return;
     }
     StartUpTimeline::Mark("tables");
@@ -147,7 +148,7 @@ LoadingPanel* BuildLoadingPanel() {
     Image* fill = UIKit::CreateProgressBar("ProgressBar", p, UIPlacement::Centered({0, -160}, {760, 36}));
     fill->fillAmount = 0;
     panel->progressImage = fill;
-    ScreenText::Label("LoadingText", p, ScreenText::kLoading, UIStyle::kBody, UIPlacement::Centered({0, -250}, {760, 80}),
+    panel->loadingText = ScreenText::Label("LoadingText", p, ScreenText::kLoading, UIStyle::kBody, UIPlacement::Centered({0, -250}, {760, 80}),
                       UIStyle::kInkSoft);
     Text* error = ScreenText::Label("ErrorText", p, 1005, UIStyle::kBody, UIPlacement::Centered({0, -200}, {880, 200}),
                                     UIStyle::kAccent);

@@ -190,12 +190,13 @@ TEST(ScreensFlow, ATableThatFailsToLoadStopsTheStartAndTouchesNothingSaved) {
         EXPECT_TRUE(panel->failed());
         EXPECT_TRUE(log.Contains(LogType::Error, "Tables failed to load"));
         EXPECT_TRUE(log.Contains("Svg配置"));
-        // The message is on screen; the bar and the pencil are not.
+        // The message is on screen; the bar, the pencil and "Loading..." are not.
         ASSERT_NE(panel->errorText, nullptr);
         EXPECT_TRUE(panel->errorText->gameObject()->activeInHierarchy());
         EXPECT_EQ(panel->errorText->text(), Localization::Instance().Get(1005));
         EXPECT_FALSE(panel->progressImage->gameObject()->activeInHierarchy());
         EXPECT_FALSE(panel->pencil->gameObject()->activeInHierarchy());
+        EXPECT_FALSE(panel->loadingText->gameObject()->activeInHierarchy());
         EXPECT_EQ(panel->progressImage->fillAmount, 0);
         // No later step ran: no album index, no step event, no game scene.
         EXPECT_TRUE(LevelManager::instance->GetAtlasDatas().empty());
@@ -206,6 +207,10 @@ TEST(ScreensFlow, ATableThatFailsToLoadStopsTheStartAndTouchesNothingSaved) {
         EXPECT_FALSE(panel->opened());
         EXPECT_EQ(UIManager::instance, nullptr);
         EXPECT_EQ(GameObject::Find("UICanvas"), nullptr);
+        // The picture a player gets, to look at: test-output/screens-flow/bad-table.png.
+        RenderSystem::Instance().SetPaintFrames(true);
+        run.scope.Frame();
+        EXPECT_TRUE(RenderSystem::Instance().Screenshot(UserDir("bad-table.png")));
     }
     GlobalExcelData::SetAssetSource(nullptr);
     KraController::SetPlatform(nullptr);
