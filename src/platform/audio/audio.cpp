@@ -59,7 +59,11 @@ void AudioDevice::OpenInBackground() {
     Open();
 #else
     if (g_open || g_opening.valid()) return;
-    g_opening = std::async(std::launch::async, [] { return OpenDevice(&g_openProblem); });
+    g_opening = std::async(std::launch::async, [] {
+        bool ok = OpenDevice(&g_openProblem);
+        SDL_TLSCleanup();  // SDL's per-thread error text, which SDL frees only for its own threads
+        return ok;
+    });
 #endif
 }
 
@@ -177,7 +181,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& path) 
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = path;
     clip->path_ = path;
-    clip->pending_ = std::async(std::launch::async, &AudioClip::Decode, path, AudioDevice::SampleRate());
+    clip->pending_ = std::async(std::launch::async, [path, rate = AudioDevice::SampleRate()] {
+        Decoded d = Decode(path, rate);
+        SDL_TLSCleanup();
+        return d;
+    });
     return clip;
 #endif
 }
