@@ -1,6 +1,7 @@
 #include "screens/settings_panel.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "data/local_data_manager.h"
 #include "platform/core/log.h"
@@ -14,7 +15,9 @@
 #include "platform/uikit/rounded_rect.h"
 #include "platform/uikit/sy_widgets.h"
 #include "platform/uikit/ui_kit.h"
+#include "screens/parental_gate.h"
 #include "screens/screen_text.h"
+#include "services/net/privacy.h"
 #include "shell/sound_manager.h"
 
 namespace {
@@ -27,46 +30,54 @@ void WriteSwitch(const char* key, bool on) {
 }
 
 GameObject* BuildSettingsPanel(Transform* parent) {
-    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, 1240}, "");
+    struct Row {
+        const char* name;
+        const char* icon;
+        int term;
+        SYToggle* SettingsPanel::*toggle;
+        void (SettingsPanel::*changed)();
+    };
+    static const Row rows[] = {
+        {"Music", "music", ScreenText::kMusic, &SettingsPanel::soundBgToggle, &SettingsPanel::OnSoundBgValueChanged},
+        {"Sound", "sound", ScreenText::kSound, &SettingsPanel::soundEffectToggle, &SettingsPanel::OnSoundEffectValueChanged},
+        {"Vibration", "vibrate", ScreenText::kVibration, &SettingsPanel::virbrateToggle, &SettingsPanel::OnVirbrateValueChanged},
+        // The grown-ups' rows: a tap opens the parental gate first.
+        {"ChildMode", "child", ScreenText::kChildMode, &SettingsPanel::childModeToggle, &SettingsPanel::OnChildModeValueChanged},
+        {"ShareData", "share", ScreenText::kShareData, &SettingsPanel::shareDataToggle, &SettingsPanel::OnShareDataValueChanged},
+    };
+    // The card grows with its rows; on a short screen the modal scales it down to fit.
+    const size_t rowCount = std::size(rows);
+    constexpr float kTitleBand = 180, kPitch = 176, kRowHeight = 152, kLanguageBand = 330;
+    const float cardHeight = kTitleBand + float(rowCount) * kPitch + kLanguageBand;
+    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, cardHeight}, "");
     LocalizedText::Attach(m.title, std::to_string(ScreenText::kSettings));
     m.transition->destroyOnHide = true;
     auto* panel = m.root->gameObject()->AddComponent<SettingsPanel>();
     Transform* card = m.card->transform();
 
-    struct Row {
-        const char* name;
-        const char* icon;
-        int term;
-        SYToggle** toggle;
-        void (SettingsPanel::*changed)();
-    };
-    const Row rows[] = {
-        {"Music", "music", ScreenText::kMusic, &panel->soundBgToggle, &SettingsPanel::OnSoundBgValueChanged},
-        {"Sound", "sound", ScreenText::kSound, &panel->soundEffectToggle, &SettingsPanel::OnSoundEffectValueChanged},
-        {"Vibration", "vibrate", ScreenText::kVibration, &panel->virbrateToggle, &SettingsPanel::OnVirbrateValueChanged},
-    };
-    float y = 330;
+    float y = cardHeight * 0.5f - kTitleBand - kPitch * 0.5f;
     for (const Row& r : rows) {
-        RoundedRect* line = UIKit::CreateRounded(r.name, card, UIPlacement::Centered({0, y}, {840, 168}), UIStyle::kPaper, 32);
+        RoundedRect* line = UIKit::CreateRounded(r.name, card, UIPlacement::Centered({0, y}, {840, kRowHeight}), UIStyle::kPaper, 32);
         line->raycastTarget = false;
         UIKit::CreateIcon("Icon", line->transform(), UIPlacement::Centered({-420 + 80, 0}, {64, 64}), r.icon, UIStyle::kInk);
         ScreenText::Label("Label", line->transform(), r.term, UIStyle::kBody,
                           {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-420 + 144, 0}, {430, 120}}, UIStyle::kInk, true,
                           TextAnchor::MiddleLeft);
         SYToggle* t = UIKit::CreateSwitch("Toggle", line->transform(), UIPlacement::Centered({420 - 118, 0}, {180, 132}), true);
-        *r.toggle = t;
+        panel->*r.toggle = t;
         auto changed = r.changed;
         t->onValueChanged.AddListener([panel, changed](bool) { (panel->*changed)(); });
-        y -= 196;
+        y -= kPitch;
     }
+    const float languageTop = y + kPitch * 0.5f;
 
     // The language: one button per language, each named in its own language.
     ScreenText::Label("LanguageLabel", card, ScreenText::kLanguage, UIStyle::kBody,
-                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-420, -290}, {840, 80}}, UIStyle::kInkSoft, true,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-420, languageTop - 70}, {840, 80}}, UIStyle::kInkSoft, true,
                       TextAnchor::MiddleLeft);
-    panel->englishButton = ScreenText::Button("English", card, UIPlacement::Centered({-214, -410}, {412, 144}),
+    panel->englishButton = ScreenText::Button("English", card, UIPlacement::Centered({-214, languageTop - 200}, {412, 144}),
                                               ScreenText::kLanguageNameEn, ButtonKind::Secondary);
-    panel->chineseButton = ScreenText::Button("Chinese", card, UIPlacement::Centered({214, -410}, {412, 144}),
+    panel->chineseButton = ScreenText::Button("Chinese", card, UIPlacement::Centered({214, languageTop - 200}, {412, 144}),
                                               ScreenText::kLanguageNameZh, ButtonKind::Secondary);
     panel->englishButton->onClick.AddListener([panel] { panel->OnLanguageChosen("en"); });
     panel->chineseButton->onClick.AddListener([panel] { panel->OnLanguageChosen("zh-Hans"); });
@@ -94,7 +105,45 @@ void SettingsPanel::Start() {
     if (soundEffectToggle) soundEffectToggle->SetIsOnWithoutNotify(ReadSwitch("soundEffect"));
     for (SYToggle* t : {virbrateToggle, soundBgToggle, soundEffectToggle})
         if (t) t->ShowState(false);
+    ShowPrivacy(false);
     ShowLanguage();
+}
+
+void SettingsPanel::ShowPrivacy(bool animate) {
+    // With child mode off everything is shared as before: the sharing row shows on, and rests.
+    bool child = Privacy::ChildMode();
+    if (childModeToggle) {
+        childModeToggle->SetIsOnWithoutNotify(child);
+        childModeToggle->ShowState(animate);
+    }
+    if (shareDataToggle) {
+        shareDataToggle->SetIsOnWithoutNotify(Privacy::UploadsAnalytics());
+        shareDataToggle->interactable = child;
+        shareDataToggle->ShowState(animate);
+    }
+}
+
+void SettingsPanel::AskGrownUp(SYToggle* toggle, std::function<void(bool)> apply) {
+    if (!toggle) return;
+    // The switch stays where it was until the gate opens.
+    bool wanted = toggle->isOn();
+    toggle->SetIsOnWithoutNotify(!wanted);
+    toggle->ShowState(false);
+    GameObject* canvas = GameObject::Find("UICanvas");
+    Transform* over = canvas ? canvas->transform() : transform()->parent();
+    std::weak_ptr<bool> alive = alive_;
+    ParentalGate::Open(over, [this, alive, wanted, apply = std::move(apply)] {
+        apply(wanted);
+        if (!alive.expired()) ShowPrivacy(true);
+    });
+}
+
+void SettingsPanel::OnChildModeValueChanged() {
+    AskGrownUp(childModeToggle, [](bool on) { Privacy::SetChildMode(on); });
+}
+
+void SettingsPanel::OnShareDataValueChanged() {
+    AskGrownUp(shareDataToggle, [](bool on) { Privacy::SetShareAnalytics(on); });
 }
 
 void SettingsPanel::OnVirbrateValueChanged() {

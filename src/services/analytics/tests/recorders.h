@@ -8,6 +8,7 @@
 #include "services/analytics/af_platform_base.h"
 #include "services/analytics/kra_controller.h"
 #include "services/analytics/kra_platform_base.h"
+#include "services/net/privacy.h"
 
 struct KraRecord {
     std::string kind;  // "event", "user_info", "property"
@@ -31,6 +32,9 @@ private:
 struct KraRecording {
     std::vector<KraRecord> records;
     KraRecording() {
+        // The recorder stands for the SDK as it was before child mode; a test of child mode
+        // turns it on after this.
+        Privacy::SetChildMode(false);
         KraController::SetPlatform(std::make_unique<KraRecorder>(&records));
         KraController::platformFactory = [this] { return std::make_unique<KraRecorder>(&records); };
     }
