@@ -10,7 +10,11 @@
 #include "platform/engine/resources.h"
 #include "platform/l10n/localization.h"
 #include "platform/l10n/localized_text.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/uikit/panel_transition.h"
 #include "platform/uikit/rounded_rect.h"
 #include "platform/uikit/sy_widgets.h"
@@ -45,17 +49,30 @@ GameObject* BuildSettingsPanel(Transform* parent) {
         {"ChildMode", "child", ScreenText::kChildMode, &SettingsPanel::childModeToggle, &SettingsPanel::OnChildModeValueChanged},
         {"ShareData", "share", ScreenText::kShareData, &SettingsPanel::shareDataToggle, &SettingsPanel::OnShareDataValueChanged},
     };
-    // The card grows with its rows; on a short screen the modal scales it down to fit.
-    const size_t rowCount = std::size(rows);
-    constexpr float kTitleBand = 180, kPitch = 176, kRowHeight = 152, kLanguageBand = 330;
-    const float cardHeight = kTitleBand + float(rowCount) * kPitch + kLanguageBand;
-    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, cardHeight}, "");
+    // Below the title the rows and the language scroll when they are taller than the card
+    // (which stays the size that fits every screen shape).
+    constexpr float kCardHeight = 1240, kTitleBand = 180, kBottomMargin = 36, kPitch = 180, kRowHeight = 156,
+                    kLanguageBand = 300;
+    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, kCardHeight}, "");
     LocalizedText::Attach(m.title, std::to_string(ScreenText::kSettings));
     m.transition->destroyOnHide = true;
     auto* panel = m.root->gameObject()->AddComponent<SettingsPanel>();
-    Transform* card = m.card->transform();
+    RectTransform* area = UIBuilder::CreateElement(
+        "Scroll", m.card->transform(),
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kBottomMargin - kTitleBand) * 0.5f}, {0, -(kTitleBand + kBottomMargin)}});
+    auto* scroll = area->gameObject()->AddComponent<ScrollRect>();
+    Image* viewport = UIBuilder::CreateImage("Viewport", area->transform(), UIPlacement::Stretch(), Color::clear());
+    viewport->gameObject()->AddComponent<RectMask>();
+    const float contentHeight = float(std::size(rows)) * kPitch + kLanguageBand;
+    RectTransform* content =
+        UIBuilder::CreateElement("Content", viewport->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, contentHeight}});
+    scroll->content = content;
+    scroll->viewport = viewport->rectTransform();
+    scroll->horizontal = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Transform* card = content->transform();
 
-    float y = cardHeight * 0.5f - kTitleBand - kPitch * 0.5f;
+    float y = contentHeight * 0.5f - kPitch * 0.5f;
     for (const Row& r : rows) {
         RoundedRect* line = UIKit::CreateRounded(r.name, card, UIPlacement::Centered({0, y}, {840, kRowHeight}), UIStyle::kPaper, 32);
         line->raycastTarget = false;
@@ -73,11 +90,11 @@ GameObject* BuildSettingsPanel(Transform* parent) {
 
     // The language: one button per language, each named in its own language.
     ScreenText::Label("LanguageLabel", card, ScreenText::kLanguage, UIStyle::kBody,
-                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-420, languageTop - 70}, {840, 80}}, UIStyle::kInkSoft, true,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-420, languageTop - 60}, {840, 80}}, UIStyle::kInkSoft, true,
                       TextAnchor::MiddleLeft);
-    panel->englishButton = ScreenText::Button("English", card, UIPlacement::Centered({-214, languageTop - 200}, {412, 144}),
+    panel->englishButton = ScreenText::Button("English", card, UIPlacement::Centered({-214, languageTop - 190}, {412, 144}),
                                               ScreenText::kLanguageNameEn, ButtonKind::Secondary);
-    panel->chineseButton = ScreenText::Button("Chinese", card, UIPlacement::Centered({214, languageTop - 200}, {412, 144}),
+    panel->chineseButton = ScreenText::Button("Chinese", card, UIPlacement::Centered({214, languageTop - 190}, {412, 144}),
                                               ScreenText::kLanguageNameZh, ButtonKind::Secondary);
     panel->englishButton->onClick.AddListener([panel] { panel->OnLanguageChosen("en"); });
     panel->chineseButton->onClick.AddListener([panel] { panel->OnLanguageChosen("zh-Hans"); });
