@@ -10,6 +10,7 @@
 #include "platform/engine/resources.h"
 #include "platform/l10n/localization.h"
 #include "platform/l10n/localized_text.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
@@ -33,6 +34,24 @@ void WriteSwitch(const char* key, bool on) {
     LocalDataManager::Instance()->SaveDataToFile<bool>(key, on, SettingsPanel::kSettingsFile);
 }
 
+// Holds the card at the height it wants, or at the safe height of a shorter canvas (never
+// under the modal's usual 1240, below which the modal scales the card down instead).
+class CardHeightFit final : public Component {
+public:
+    RectTransform* card = nullptr;
+    float wanted = 0;
+
+protected:
+    void Start() override { LateUpdate(); }
+    void LateUpdate() override {
+        Canvas* canvas = Canvas::RootCanvasOf(this);
+        if (!card || !canvas) return;
+        float room = canvas->size().y - 2 * UIStyle::kSafeTopBottom;
+        float height = std::max(std::min(wanted, room), std::min(wanted, 1240.0f));
+        if (card->sizeDelta.y != height) card->sizeDelta.y = height;
+    }
+};
+
 GameObject* BuildSettingsPanel(Transform* parent) {
     struct Row {
         const char* name;
@@ -49,21 +68,31 @@ GameObject* BuildSettingsPanel(Transform* parent) {
         {"ChildMode", "child", ScreenText::kChildMode, &SettingsPanel::childModeToggle, &SettingsPanel::OnChildModeValueChanged},
         {"ShareData", "share", ScreenText::kShareData, &SettingsPanel::shareDataToggle, &SettingsPanel::OnShareDataValueChanged},
     };
-    // Below the title the rows and the language scroll when they are taller than the card
-    // (which stays the size that fits every screen shape).
-    constexpr float kCardHeight = 1240, kTitleBand = 180, kBottomMargin = 36, kPitch = 180, kRowHeight = 156,
-                    kLanguageBand = 300;
-    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, kCardHeight}, "");
+    // The card is as tall as its rows need where the screen has room; on a shorter screen it
+    // takes the safe height and the rows and the language scroll below the title.
+    constexpr float kTitleBand = 180, kBottomMargin = 36, kPitch = 180, kRowHeight = 156, kLanguageBand = 300;
+    const float contentHeight = float(std::size(rows)) * kPitch + kLanguageBand;
+    const float cardHeight = kTitleBand + contentHeight + kBottomMargin;
+    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, cardHeight}, "");
     LocalizedText::Attach(m.title, std::to_string(ScreenText::kSettings));
     m.transition->destroyOnHide = true;
     auto* panel = m.root->gameObject()->AddComponent<SettingsPanel>();
+    auto* fit = m.root->gameObject()->AddComponent<CardHeightFit>();
+    fit->card = m.card;
+    fit->wanted = cardHeight;
+    for (RectTransform* top : {m.title->rectTransform(), m.close ? RectTransform::Of(m.close->gameObject()) : nullptr}) {
+        if (!top) continue;
+        // Kept at the card's top edge whatever its height.
+        Vector2 at = top->anchoredPosition();
+        top->SetAnchors({0.5f, 1}, {0.5f, 1});
+        top->SetAnchoredPosition({at.x, at.y - cardHeight * 0.5f});
+    }
     RectTransform* area = UIBuilder::CreateElement(
         "Scroll", m.card->transform(),
         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kBottomMargin - kTitleBand) * 0.5f}, {0, -(kTitleBand + kBottomMargin)}});
     auto* scroll = area->gameObject()->AddComponent<ScrollRect>();
     Image* viewport = UIBuilder::CreateImage("Viewport", area->transform(), UIPlacement::Stretch(), Color::clear());
     viewport->gameObject()->AddComponent<RectMask>();
-    const float contentHeight = float(std::size(rows)) * kPitch + kLanguageBand;
     RectTransform* content =
         UIBuilder::CreateElement("Content", viewport->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, contentHeight}});
     scroll->content = content;
