@@ -1,5 +1,9 @@
 #include "services/analytics/kra_desktop_platform.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/engine/paths.h"
@@ -16,7 +20,22 @@ std::string DefaultPath(std::string path) { return path.empty() ? Paths::UserDat
 }  // namespace
 
 KraDesktopPlatform::KraDesktopPlatform(std::string path)
-    : log_(DefaultPath(std::move(path)), kRotateBytes), waiting_(std::make_shared<std::vector<OrderedJson>>()) {}
+    : log_(DefaultPath(std::move(path)), kRotateBytes), waiting_(std::make_shared<std::vector<OrderedJson>>()) {
+    queuePath_ = (std::filesystem::path(log_.path()).parent_path() / kQueueFileName).string();
+    std::ifstream in(queuePath_, std::ios::binary);
+    int bad = 0;
+    for (std::string line; std::getline(in, line);) {
+        auto json = ParseJson(line);
+        if (json && json->is_object())
+            waiting_->push_back(std::move(*json));
+        else
+            ++bad;
+    }
+    if (bad) Debug::LogError("analytics upload queue " + queuePath_ + ": " + std::to_string(bad) + " damaged lines dropped");
+    if (waiting_->size() > kMaxWaiting) waiting_->erase(waiting_->begin(), waiting_->end() - kMaxWaiting);
+    if (!waiting_->empty()) oldestAt_ = Time::time() - kBatchSeconds;  // due at the next object
+    if (!Privacy::UploadsAnalytics()) KeepWaitingLocally();
+}
 
 KraDesktopPlatform::~KraDesktopPlatform() = default;
 
@@ -38,30 +57,72 @@ void KraDesktopPlatform::Handle(OrderedJson line, bool flushNow) {
     if (!GameLink::IsReleaseMode()) log_.Append(line);
     if (TrackAddress().empty()) return;
     auto& waiting = *waiting_;
-    if (waiting.empty()) oldestAt_ = Time::time();
+    if (waiting.size() == inFlight_) oldestAt_ = Time::time();
     waiting.push_back(std::move(line));
-    if (waiting.size() > kMaxWaiting) {
-        Debug::LogError("analytics upload: " + std::to_string(waiting.size() - kMaxWaiting) + " waiting objects dropped");
-        waiting.erase(waiting.begin(), waiting.end() - kMaxWaiting);
+    if (waiting.size() > kMaxWaiting + inFlight_) {
+        // The oldest not on their way go.
+        Debug::LogError("analytics upload: " + std::to_string(waiting.size() - kMaxWaiting - inFlight_) + " waiting objects dropped");
+        waiting.erase(waiting.begin() + std::ptrdiff_t(inFlight_), waiting.end() - kMaxWaiting);
     }
-    if (flushNow || waiting.size() >= kBatchSize || Time::time() - oldestAt_ >= kBatchSeconds) Flush();
+    size_t notSent = waiting.size() - inFlight_;
+    if (flushNow || notSent >= kBatchSize || Time::time() - oldestAt_ >= kBatchSeconds)
+        Flush();
+    else
+        SaveQueue();
+}
+
+void KraDesktopPlatform::SaveQueue() const {
+    std::error_code ec;
+    if (waiting_->empty()) {
+        std::filesystem::remove(queuePath_, ec);
+        return;
+    }
+    std::string temp = queuePath_ + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc | std::ios::binary);
+        for (const auto& line : *waiting_) out << WriteJson(line) << '\n';
+        if (!out) {
+            Debug::LogError("analytics upload queue " + queuePath_ + " cannot be written");
+            return;
+        }
+    }
+    std::filesystem::rename(temp, queuePath_, ec);
+}
+
+void KraDesktopPlatform::KeepWaitingLocally() {
+    // A batch on its way is left to its answer.
+    if (waiting_->size() <= inFlight_) return;
+    Debug::Log("analytics upload: " + std::to_string(waiting_->size() - inFlight_) + " waiting objects kept on the device instead");
+    for (size_t i = inFlight_; i < waiting_->size(); ++i) LocalEventStore::Keep((*waiting_)[i]);
+    waiting_->erase(waiting_->begin() + std::ptrdiff_t(inFlight_), waiting_->end());
+    SaveQueue();
+}
+
+void KraDesktopPlatform::SetChildDirected(bool) {
+    if (!Privacy::UploadsAnalytics()) KeepWaitingLocally();
 }
 
 void KraDesktopPlatform::Flush() {
     std::string address = TrackAddress();
-    if (address.empty() || waiting_->empty()) return;
-    std::vector<OrderedJson> batch = std::move(*waiting_);
-    waiting_->clear();
-    std::string body = BatchBody(batch);
-    std::weak_ptr<std::vector<OrderedJson>> back = waiting_;
-    NetworkController::PostRequest(address, body, {}, [back, batch = std::move(batch)](bool ok, const std::string&) mutable {
-        if (ok) return;
-        auto waiting = back.lock();
-        if (!waiting) return;
-        // Put back in front of what came since, for the next batch.
-        waiting->insert(waiting->begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
-        if (waiting->size() > kMaxWaiting) waiting->erase(waiting->begin(), waiting->end() - kMaxWaiting);
-        Debug::LogError("analytics upload failed: " + std::to_string(waiting->size()) + " objects wait");
+    if (address.empty() || waiting_->empty() || !Privacy::UploadsAnalytics()) return;
+    // One batch at a time; it stays in the queue file (the first `inFlight_` objects of
+    // `waiting_`) until its answer, so a run that ends first sends it again.
+    if (inFlight_ > 0) return;
+    SaveQueue();
+    inFlight_ = std::min(waiting_->size(), kMaxWaiting);
+    std::vector<OrderedJson> batch(waiting_->begin(), waiting_->begin() + std::ptrdiff_t(inFlight_));
+    std::weak_ptr<std::vector<OrderedJson>> alive = waiting_;
+    NetworkController::PostRequest(address, BatchBody(batch), {}, [this, alive](bool ok, const std::string&) {
+        if (alive.expired()) return;  // the platform is gone; the queue file still holds the batch
+        size_t sent = std::min(inFlight_, waiting_->size());
+        inFlight_ = 0;
+        if (ok)
+            waiting_->erase(waiting_->begin(), waiting_->begin() + std::ptrdiff_t(sent));
+        else
+            Debug::LogError("analytics upload failed: " + std::to_string(waiting_->size()) + " objects wait");
+        if (waiting_->size() > kMaxWaiting) waiting_->erase(waiting_->begin(), waiting_->end() - kMaxWaiting);
+        SaveQueue();
+        if (!Privacy::UploadsAnalytics()) KeepWaitingLocally();
     });
 }
 
