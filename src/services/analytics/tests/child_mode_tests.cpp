@@ -10,7 +10,9 @@
 #include "platform/engine/paths.h"
 #include "recorders.h"
 #include "services/analytics/af_manager.h"
+#include "platform/web/web_request.h"
 #include "services/analytics/event_log_file.h"
+#include "services/analytics/kra_desktop_platform.h"
 #include "services/analytics/sdk_local_data.h"
 #include "services/native/native_controller.h"
 #include "services/net/privacy.h"
@@ -148,6 +150,48 @@ TEST_F(ChildModeAttributionTest, NotStartedInChildModeAndStartedWhenAParentTurns
     SDKLocalData::SetTotalOnLineTime(600);
     scope.AdvanceSeconds(2);
     EXPECT_EQ(calls.size(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop uploader with an event server that refuses connections: what waits when sharing
+// ends goes to the local event store, never to the server, in this run or the next.
+TEST_F(ChildModeAnalyticsTest, WhatWaitsForUploadWhenSharingEndsStaysOnTheDevice) {
+    ServicesSettings::SetText("servers", "eventTestHost", "127.0.0.1:1");
+    Privacy::SetChildMode(true);
+    Privacy::SetShareAnalytics(true);
+    const std::string dir = std::string(GAME_BINARY_DIR) + "/test-user-data/child-mode-upload";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string queue = dir + "/" + KraDesktopPlatform::kQueueFileName;
+    {
+        KraDesktopPlatform platform(dir + "/events.jsonl");
+        platform.OnNewEvent("a", "{}");
+        platform.OnNewEvent("b", "{}");
+        EXPECT_EQ(platform.WaitingCount(), 2u);
+        EXPECT_EQ(Count(ReadAll(queue), "\"kind\":\"event\""), 2) << "kept for the next launch";
+    }
+    {
+        KraDesktopPlatform platform(dir + "/events.jsonl");  // the next launch finds them
+        EXPECT_EQ(platform.WaitingCount(), 2u);
+        Privacy::SetShareAnalytics(false);
+        platform.SetChildDirected(true);  // what KraController tells it on the change
+        EXPECT_EQ(platform.WaitingCount(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(queue));
+        platform.Flush();
+        EXPECT_EQ(Web::ActiveCount(), 0u) << "nothing is sent";
+    }
+    std::string kept = Local();
+    EXPECT_EQ(Count(kept, R"("name":"a")"), 1) << kept;
+    EXPECT_EQ(Count(kept, R"("name":"b")"), 1);
+    // A queue left by a run that shared, found by a launch that does not: kept, not sent.
+    std::ofstream(queue) << R"({"time":"t","kind":"event","name":"c","properties":{}})" << "\n";
+    KraDesktopPlatform later(dir + "/events.jsonl");
+    EXPECT_EQ(later.WaitingCount(), 0u);
+    EXPECT_EQ(Count(Local(), R"("name":"c")"), 1);
+    Web::CancelAll();
 }
 
 }  // namespace
