@@ -132,14 +132,19 @@ TEST(ScreensFlow, HomeShowsTheAlbumsInOrderAndACardEntersItsAlbum) {
     EXPECT_TRUE(UIManager::instance->gamingPanel->gameObject()->activeInHierarchy());
 }
 
+// A new player's first level, left for the album list, and the settings opened there.
+SettingsPanel* OpenSettingsOfANewPlayer(GameRun& run) {
+    run.Seconds(2.5);
+    run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
+    run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+    return GameObject::FindObjectOfType<SettingsPanel>();
+}
+
 TEST(ScreensFlow, SettingsSwitchesTakeEffectAndPersistAcrossLaunches) {
     const std::string dir = UserDir("settings");
     {
         GameRun run(dir, true);
-        run.Seconds(2.5);
-        run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
-        run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
-        auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+        SettingsPanel* settings = OpenSettingsOfANewPlayer(run);
         ASSERT_NE(settings, nullptr);
         EXPECT_TRUE(settings->soundBgToggle->isOn());  // a fresh install: all on
         ASSERT_TRUE(SoundManager::instance->bgmAudioSource->isPlaying());
@@ -173,10 +178,7 @@ TEST(ScreensFlow, GrownUpSwitchesChangeOnlyBehindTheParentalGateAndPersist) {
     ParentalGate::pickFactors = [] { return std::pair{7, 8}; };
     {
         GameRun run(dir, true);
-        run.Seconds(2.5);
-        run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
-        run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
-        auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+        SettingsPanel* settings = OpenSettingsOfANewPlayer(run);
         ASSERT_NE(settings, nullptr);
         SYToggle* child = settings->childModeToggle;
         SYToggle* share = settings->shareDataToggle;

@@ -1,23 +1,18 @@
-// Child mode in the analytics layer: the switches themselves, usage data kept on the device
-// unless shared, install attribution held back.
+// Child mode in the analytics layer: the switches themselves, and usage data kept on the
+// device unless shared (install attribution: af_manager_tests.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "analytics_test_support.h"
-#include "platform/engine/game_object.h"
 #include "platform/engine/paths.h"
 #include "recorders.h"
-#include "services/analytics/af_manager.h"
 #include "platform/web/web_request.h"
 #include "services/analytics/event_log_file.h"
 #include "services/analytics/kra_desktop_platform.h"
-#include "services/analytics/sdk_local_data.h"
-#include "services/native/native_controller.h"
 #include "services/net/privacy.h"
 #include "services/net/services_settings.h"
-#include "services/sdk/sdk_id.h"
 
 namespace {
 
@@ -108,48 +103,6 @@ TEST_F(ChildModeAnalyticsTest, ChildModeKeepsUsageDataOnTheDeviceUntilAParentSha
     KraController::OnNewEvent("level_start", "level", 3);
     EXPECT_EQ(rec.EventNames(), (std::vector<std::string>{"level_end", "level_start"}));
     EXPECT_EQ(rec.childDirected.back(), false);
-}
-
-class ChildModeAttributionTest : public ServicesTest {
-protected:
-    void SetUp() override {
-        ServicesTest::SetUp();
-        AFManager::SetSdk(std::make_unique<AFRecorder>(&calls));
-        SDKID::AfDevKey = "devkey0000000000000000";
-        SDKID::KraId = "kra-app";
-        SystemInfo::memorySizeOverride = [] { return 4096; };
-    }
-    void TearDown() override {
-        AFManager::SetSdk(nullptr);
-        SDKID::Set({});
-        ServicesTest::TearDown();
-    }
-    std::vector<std::string> calls;
-    KraRecording rec;
-};
-
-TEST_F(ChildModeAttributionTest, NotStartedInChildModeAndStartedWhenAParentTurnsItOff) {
-    Privacy::SetChildMode(true);
-    GameObject::Create("AF")->AddComponent<AFManager>();
-    scope.Frame();
-    EXPECT_TRUE(calls.empty()) << "the attribution SDK is never called";
-    SDKLocalData::SetTotalOnLineTime(300);
-    scope.AdvanceSeconds(2);
-    SDKLocalData::SetIntsertAdShowedCount(5);
-    EXPECT_TRUE(calls.empty());
-
-    Privacy::SetChildMode(false);
-    std::vector<std::string> started = {"debug:false", "host:|", "init:devkey0000000000000000||listener",
-                                        "user:" + NativeController::GetDeviceId() + "|kra-app", "start"};
-    ASSERT_GE(calls.size(), started.size());
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5), started);
-    // Back in child mode the running SDK is fed nothing more.
-    Privacy::SetChildMode(true);
-    size_t before = calls.size();
-    SDKLocalData::SetRewardAdShowedCount(5);  // 10 ads seen
-    SDKLocalData::SetTotalOnLineTime(600);
-    scope.AdvanceSeconds(2);
-    EXPECT_EQ(calls.size(), before);
 }
 
 }  // namespace
