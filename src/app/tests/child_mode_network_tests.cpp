@@ -164,28 +164,43 @@ TEST(ChildModeNetwork, SharingUploadsTheEventsWithoutAnId) {
         return n;
     };
     EXPECT_EQ(uploaded(run, "app_open"), 1);
-    // Nothing is lost or sent twice across launches: what was handed over (the Debug event log)
-    // is what went up plus what waits in the queue file for the next launch.
-    auto objectsSent = [](const ModeRun& r) {
-        size_t n = 0;
+    // Nothing is lost across launches: every object handed over (the Debug event log) went up
+    // or waits in the queue file for the next launch, and nothing else went up. (A batch still
+    // on its way when a run ends stays queued too, so it may go up twice, never not at all.)
+    using Objects = std::map<std::string, int>;
+    auto add = [](Objects& into, const nlohmann::ordered_json& object) { ++into[object.dump()]; };
+    auto sentOf = [&](const ModeRun& r, Objects& into) {
         for (const Recorded& q : r.requests)
-            if (q.target == "/api/lorvek/event/v1/track") n += nlohmann::json::parse(q.body)["events"].size();
-        return n;
+            if (q.target == "/api/lorvek/event/v1/track") {
+                const auto batch = nlohmann::ordered_json::parse(q.body);
+                for (const auto& object : batch["events"]) add(into, object);
+            }
     };
-    auto lines = [](const fs::path& file) {
+    auto linesOf = [&](const fs::path& file) {
+        Objects out;
         std::ifstream in(file);
-        size_t n = 0;
-        for (std::string line; std::getline(in, line);) ++n;
-        return n;
+        for (std::string line; std::getline(in, line);) add(out, nlohmann::ordered_json::parse(line));
+        return out;
+    };
+    auto expectAccounted = [](const Objects& log, const Objects& sent, const Objects& queued) {
+        for (const auto& [object, n] : log) {
+            int up = sent.count(object) ? sent.at(object) : 0, waiting = queued.count(object) ? queued.at(object) : 0;
+            EXPECT_GE(up + waiting, n) << "lost: " << object;
+        }
+        for (const auto& [object, n] : sent) EXPECT_TRUE(log.count(object)) << "sent but never handed over: " << object;
     };
     const fs::path log = Home("sharing") / "analytics_events.jsonl", queue = Home("sharing") / "analytics_upload_queue.jsonl";
-    EXPECT_EQ(lines(log), objectsSent(run) + lines(queue));
+    Objects sent;
+    sentOf(run, sent);
+    EXPECT_FALSE(sent.empty());
+    expectAccounted(linesOf(log), sent, linesOf(queue));
     ModeRun next = PlayLevel("sharing", true, true, true);
     ASSERT_EQ(next.exitCode, 0) << next.gameLog;
     CheckAgainstTable(next, kSharing, rows);
     ExpectNoDeviceId(next);
     EXPECT_EQ(uploaded(next, "app_open"), 1) << "the second launch's own";
-    EXPECT_EQ(lines(log), objectsSent(run) + objectsSent(next) + lines(queue));
+    sentOf(next, sent);
+    expectAccounted(linesOf(log), sent, linesOf(queue));
     EXPECT_EQ(CountOf(next.gameLog, "analytics upload failed"), 0);
 }
 
