@@ -16,6 +16,7 @@
 #include "data/level_manager.h"
 #include "drawing/camera_control.h"
 #include "drawing/drawing_zone.h"
+#include "drawing/finished_picture.h"
 #include "drawing/point_effect.h"
 #include "drawing/pool.h"
 #include "drawing/pool_manager.h"
@@ -164,9 +165,11 @@ DrawingZone* BuildDrawingZone() {
     GameObject* zoneObject = GameObject::Create("DrawingZone");
     zoneObject->SetActive(false);
     auto* zone = zoneObject->AddComponent<DrawingZone>();
-    // The pencil draws the outline the way the pictures are drawn: 12 units wide, dark plum.
-    zone->drawStrokeWidth = 12;
-    zone->drawStrokeColor = Color32(0x2d, 0x24, 0x33, 255);
+    // The pencil draws the outline the way the pictures are drawn: 12 units wide, dark plum (the
+    // gallery draws finished pictures with the same ink).
+    const PictureInk ink;
+    zone->drawStrokeWidth = ink.drawStrokeWidth;
+    zone->drawStrokeColor = ink.drawStrokeColor;
     Transform* shapes = Child("Shapes", zoneObject->transform())->transform();  // must be the first child
     zone->shapesParentObject = shapes;
     zone->drawFillShapesParentObject = Child("DrawFills", shapes)->transform();
@@ -310,6 +313,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
         robot->framesDir = options.framesDir;
         robot->pickRight = options.pickRight;
         robot->pictureOutPath = options.pictureOutPath;
+        robot->quitAfter = options.quitAfter;
         robot->loadChosenPicture = options.svgId.has_value();
         robot->paintEveryFrame = !options.headless;
     }
