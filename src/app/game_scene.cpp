@@ -53,6 +53,7 @@
 #include "screens/check_network_manager.h"
 #include "screens/desktop_test_ads.h"
 #include "screens/gaming_panel_layout.h"
+#include "screens/gallery_panel.h"
 #include "screens/loading_panel.h"
 #include "screens/screen_gallery.h"
 #include "screens/settings_panel.h"
@@ -270,6 +271,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     GameObject* completed = completedPanel->gameObject();
     GameObject* albums = BuildAtlasSelectPanel(canvas->transform())->gameObject();
     SettingsPanel::RegisterTemplate();
+    GalleryPanel::RegisterTemplate();
     // More games: the cross-promotion panel on demand, at the album list's top left.
     if (Transform* top = albums->transform()->Find("TopMenu"))
         ServiceScreens::CreateMatrixOpenButton(top, {{0, 1}, {0, 1}, {0.5f, 0.5f}, {48 + 66, -96 - 66}, {132, 132}});
@@ -402,6 +404,7 @@ std::string RegisterGameScenes(const GameSceneOptions& options) {
     ServiceScreens::RegisterTemplates();
     RegisterServiceScreensInGallery();
     RegisterCompletionScreensInGallery();
+    GalleryPanel::RegisterScreens();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, [](Scene&) { BuildGameSceneObjects(g_options); });
     return kBootSceneName;

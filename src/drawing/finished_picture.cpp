@@ -175,3 +175,15 @@ std::shared_ptr<Texture> FinishedPicture::Render(int svgId, const std::vector<Co
     }
     return Render(*scene, regionColours, ink, width, height, error);
 }
+
+int FinishedPicture::RegionCount(int svgId, std::string& error) {
+    try {
+        auto scene = FileIO::ReadVectorScene(std::to_string(svgId));
+        ShapeList strokes, fills, otherStrokes, otherFills, paths;
+        ShapeUtils::SeparateStrokeAndFill(*scene, strokes, fills, otherStrokes, otherFills, paths);
+        return int(fills.size());
+    } catch (const std::exception& e) {
+        error = e.what();
+        return -1;
+    }
+}

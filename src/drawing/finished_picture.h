@@ -62,4 +62,7 @@ public:
     /// The same for picture `svgId` of the data folder.
     static std::shared_ptr<Texture> Render(int svgId, const std::vector<Color>& regionColours, const PictureInk& ink,
                                            int width, int height, std::string& error);
+    /// The number of fill regions of picture `svgId` (-1, with `error` set, when it cannot
+    /// be read).
+    static int RegionCount(int svgId, std::string& error);
 };

@@ -76,11 +76,15 @@ bool LevelResume::Save(const GameControl& control) {
         Forget(r.svgId);
         return true;
     }
-    const bool ok = LocalDataManager::Instance()->SaveDataToFile(Key(r.svgId), r, kFile);
+    const bool ok = Put(r);
     Debug::Log("Resume: picture " + std::to_string(r.svgId) + " saved at " + std::to_string(r.strokesDone) + " of " +
                std::to_string(r.strokeCount) + " strokes, " + std::to_string(r.colours.size()) + " of " +
                std::to_string(r.regionCount) + " regions");
     return ok;
+}
+
+bool LevelResume::Put(const ResumeRecord& record) {
+    return LocalDataManager::Instance()->SaveDataToFile(Key(record.svgId), record, kFile);
 }
 
 std::optional<ResumeRecord> LevelResume::Find(int svgId) {

@@ -45,6 +45,8 @@ public:
     /// Saves the progress of the level in play (nothing for a picture from outside the data
     /// folder). False when the store could not write it.
     static bool Save(const GameControl& control);
+    /// Stores `record` as the saved progress of its picture (the screen gallery's example).
+    static bool Put(const ResumeRecord& record);
     /// The saved progress of picture `svgId`, if any (a damaged entry is reported and ignored).
     static std::optional<ResumeRecord> Find(int svgId);
     /// Whether picture `svgId` has saved progress (the album list marks it).

@@ -27,7 +27,9 @@
 #include "drawing/point_effect.h"
 #include "drawing/pool.h"
 #include "drawing/pool_manager.h"
+#include "game/finished_pictures.h"
 #include "game/game_control.h"
+#include "game/resume.h"
 #include "game/game_state_manager.h"
 #include "game/gaming_panel.h"
 #include "game/pencil.h"
@@ -83,6 +85,9 @@ public:
 
     explicit PlayScene(PlaySettings settings = {}) : settings_(settings) {
         Input::Reset();
+        // Each test plays its level from the start: no progress or gallery of an earlier one.
+        LevelResume::ForgetAll();
+        FinishedPictures::ForgetAll();
         Build();
         Frame();  // components start; the controller shows the (absent) album list
     }
