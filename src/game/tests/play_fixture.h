@@ -57,6 +57,8 @@ struct PlaySettings {
     float fillStrokeWidth = 40;
     /// The svg id the picture is played under (the colour table is looked up by it).
     int svgId = 990001;
+    /// Keep the progress and gallery saved by an earlier scene (a restart of the game).
+    bool keepSaved = false;
 };
 
 class PlayScene {
@@ -86,8 +88,10 @@ public:
     explicit PlayScene(PlaySettings settings = {}) : settings_(settings) {
         Input::Reset();
         // Each test plays its level from the start: no progress or gallery of an earlier one.
-        LevelResume::ForgetAll();
-        FinishedPictures::ForgetAll();
+        if (!settings_.keepSaved) {
+            LevelResume::ForgetAll();
+            FinishedPictures::ForgetAll();
+        }
         Build();
         Frame();  // components start; the controller shows the (absent) album list
     }
