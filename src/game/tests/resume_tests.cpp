@@ -165,3 +165,28 @@ TEST(Resume, DamagedOrForeignProgressIsReportedOnceAndTheLevelStartsAfresh) {
         EXPECT_EQ(SavedSteps(), 1);
     }
 }
+
+TEST(FinishedPictures, NewestFirstAPictureFinishedAgainMovesToTheFrontAndADamagedListReadsEmpty) {
+    EngineTestScope scope;
+    FinishedPictures::ForgetAll();
+    const Color a{1, 0, 0, 1}, b{0, 0, 1, 1};
+    ASSERT_TRUE(FinishedPictures::Add(10101, {a}, 1));
+    ASSERT_TRUE(FinishedPictures::Add(10102, {a, a}, 2));
+    ASSERT_TRUE(FinishedPictures::Add(10101, {b}, 3));
+    EXPECT_FALSE(FinishedPictures::Add(0, {a}, 4));  // an outside picture is not kept
+    auto all = FinishedPictures::All();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].svgId, 10101);
+    EXPECT_EQ(all[0].colours, std::vector<Color>{b});
+    EXPECT_EQ(all[0].finishedAt, 3);
+    EXPECT_EQ(all[1].svgId, 10102);
+
+    const fs::path file = fs::path(Paths::UserDataFolder()) / (std::string(FinishedPictures::kFile) + ".json");
+    FinishedPictures::ForgetAll();
+    std::ofstream(file, std::ios::binary) << "{\"pictures\": {\"type\": \"list<FinishedPictureEntry>\", \"value\": [{\"svg\"";
+    LogCapture log;
+    EXPECT_TRUE(FinishedPictures::All().empty());
+    EXPECT_EQ(log.Count("is damaged"), 1);
+    ASSERT_TRUE(FinishedPictures::Add(10103, {a}, 5));  // a fresh list beside the damaged one
+    EXPECT_EQ(FinishedPictures::All().size(), 1u);
+}
