@@ -40,11 +40,32 @@ float DesignHeight() {
     return Screen::width() > 0 ? 1080.0f / float(Screen::width()) * float(Screen::height()) : 1920.0f;
 }
 
+// The picture on screen: its ink with a little air, rather than its whole white page (the
+// export keeps the page).
 std::shared_ptr<Sprite> SpriteOf(const std::shared_ptr<Texture>& texture) {
     if (!texture) return nullptr;
     texture->filterMode = FilterMode::Bilinear;
     texture->Apply();
-    return Sprite::Create(texture, Rect(0, 0, float(texture->width()), float(texture->height())), {0.5f, 0.5f}, 100);
+    const int w = texture->width(), h = texture->height();
+    const Color32* px = texture->data();
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color32 c = px[size_t(y) * size_t(w) + size_t(x)];
+            if (c.r == 255 && c.g == 255 && c.b == 255) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    Rect rect(0, 0, float(w), float(h));
+    if (x1 >= x0 && y1 >= y0) {
+        const int air = std::max(2, std::max(x1 - x0, y1 - y0) / 16);
+        x0 = std::max(0, x0 - air), y0 = std::max(0, y0 - air);
+        x1 = std::min(w - 1, x1 + air), y1 = std::min(h - 1, y1 + air);
+        rect = Rect(float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1));
+    }
+    return Sprite::Create(texture, rect, {0.5f, 0.5f}, 100);
 }
 
 // The album and level that play picture `svgId`; false when no album has it.
@@ -95,6 +116,7 @@ GameObject* BuildGalleryPanel(Transform* parent) {
     Text* empty = ScreenText::Label("Empty", p, GalleryText::kEmpty, UIStyle::kBody,
                                     UIPlacement::Centered({0, 40}, {1080 - 2 * 96, 240}), UIStyle::kInkSoft);
     empty->raycastTarget = false;
+    UIKit::CreateIcon("Icon", empty->transform(), UIPlacement::Centered({0, 240}, {220, 220}), "gallery", UIStyle::kTrack);
     panel->emptyLabel = empty->gameObject();
     panel->emptyLabel->SetActive(false);
 
@@ -285,7 +307,11 @@ void GalleryPanel::RegisterScreens() {
                                  ui->ShowAtlasSelectPanel();
                              },
                              30});
-    ScreenGallery::Register({"gallery-empty", [] { GalleryPanel::Open(); }, 30});
+    ScreenGallery::Register({"gallery-empty", [] {
+                                 FinishedPictures::ForgetAll();  // the run's own player folder
+                                 GalleryPanel::Open();
+                             },
+                             30});
     ScreenGallery::Register({"gallery", [fill] {
                                  fill();
                                  GalleryPanel::Open();

@@ -27,8 +27,8 @@ class GalleryPanel final : public Component {
 public:
     static constexpr const char* kTemplate = "Panels/GalleryPanel";
     /// Side of a picture in the list, pixels.
-    static constexpr int kThumbnailSide = 440;
-    static constexpr int kLargeSide = 1080;
+    static constexpr int kThumbnailSide = 720;
+    static constexpr int kLargeSide = 1600;
 
     /// Opens the gallery over the album list (registers the template on first use).
     static GalleryPanel* Open();
