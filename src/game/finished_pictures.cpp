@@ -7,22 +7,17 @@
 
 #include "data/local_data_manager.h"
 #include "platform/core/log.h"
+#include "game/saved_colours.h"
 #include "platform/save/save_file_store.h"
 
 void to_json(nlohmann::ordered_json& j, const FinishedPictureEntry& e) {
-    nlohmann::ordered_json colours = nlohmann::ordered_json::array();
-    for (const Color& c : e.colours) colours.push_back({c.r, c.g, c.b, c.a});
-    j = {{"svg", e.svgId}, {"finished", e.finishedAt}, {"colours", std::move(colours)}};
+    j = {{"svg", e.svgId}, {"finished", e.finishedAt}, {"colours", saved_colours::ToJson(e.colours)}};
 }
 
 void from_json(const nlohmann::ordered_json& j, FinishedPictureEntry& e) {
     e.svgId = j.at("svg").get<int>();
     e.finishedAt = j.at("finished").get<int64_t>();
-    e.colours.clear();
-    for (const auto& c : j.at("colours")) {
-        if (!c.is_array() || c.size() != 4) throw nlohmann::json::type_error::create(302, "a colour is not four numbers", &c);
-        e.colours.push_back({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()});
-    }
+    e.colours = saved_colours::FromJson(j.at("colours"));
 }
 
 namespace {

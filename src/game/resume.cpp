@@ -11,6 +11,7 @@
 #include "game/gaming_panel.h"
 #include "platform/core/log.h"
 #include "platform/render/sprite_renderer.h"
+#include "game/saved_colours.h"
 #include "platform/save/save_file_store.h"
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
@@ -19,10 +20,8 @@
 // "colours": [[r, g, b, a], ...]} with colour channels 0..1. A field missing or of another
 // kind makes the whole entry unreadable (reported by the store, then ignored).
 void to_json(nlohmann::ordered_json& j, const ResumeRecord& r) {
-    nlohmann::ordered_json colours = nlohmann::ordered_json::array();
-    for (const Color& c : r.colours) colours.push_back({c.r, c.g, c.b, c.a});
     j = {{"svg", r.svgId}, {"strokes", r.strokeCount}, {"regions", r.regionCount}, {"traced", r.strokesDone},
-         {"colours", std::move(colours)}};
+         {"colours", saved_colours::ToJson(r.colours)}};
 }
 
 void from_json(const nlohmann::ordered_json& j, ResumeRecord& r) {
@@ -30,11 +29,7 @@ void from_json(const nlohmann::ordered_json& j, ResumeRecord& r) {
     r.strokeCount = j.at("strokes").get<int>();
     r.regionCount = j.at("regions").get<int>();
     r.strokesDone = j.at("traced").get<int>();
-    r.colours.clear();
-    for (const auto& c : j.at("colours")) {
-        if (!c.is_array() || c.size() != 4) throw nlohmann::json::type_error::create(302, "a colour is not four numbers", &c);
-        r.colours.push_back({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()});
-    }
+    r.colours = saved_colours::FromJson(j.at("colours"));
 }
 
 std::string ResumeRecord::Problem(int strokes, int regions) const {
