@@ -16,6 +16,7 @@
 #include "data/level_manager.h"
 #include "drawing/camera_control.h"
 #include "drawing/drawing_zone.h"
+#include "drawing/zoom_control.h"
 #include "drawing/point_effect.h"
 #include "drawing/pool.h"
 #include "drawing/pool_manager.h"
@@ -257,6 +258,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     poolsObject->SetActive(true);
 
     DrawingZone* zone = parts.zone = BuildDrawingZone();
+    cameraObject->AddComponent<ZoomControl>()->zone = zone;
 
     // UI first: the panel switcher must exist when the state manager wires the touch surface.
     Canvas* canvas = UIBuilder::CreateCanvas("UICanvas");
