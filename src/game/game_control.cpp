@@ -6,6 +6,7 @@
 
 #include "data/level_manager.h"
 #include "drawing/drawing_zone.h"
+#include "game/color_utils.h"
 #include "drawing/position_converter.h"
 #include "game/game_state_manager.h"
 #include "game/gaming_panel.h"
@@ -52,6 +53,7 @@ Task<bool> GameControl::LoadLevel() {
     selectColors.clear();
     continueLineLength = GameConfig::Instance()->drawContinue ? kContinueLength : 0.0f;
     co_await drawingZone->LoadLevel();
+    if (drawingZone->Inited()) ColorUtils::LogPaletteClashes(GameConfig::Instance()->svgFileId, drawingZone->fillColors);
     co_return true;
 }
 

@@ -56,6 +56,10 @@ public:
     /// Widest a bubble's text pieces may be together, canvas units.
     float bubbleTextWidth = 640;
 
+    /// The colour-blind aid on the candidate buttons and in the region (drawing/colour_aid.h),
+    /// or gone when the switch is off; redone at once when the switch changes.
+    void ShowColourSymbols();
+
     bool IsColorSelectShowing() const;
     bool IsNextFillButtonShowing() const;
 
@@ -73,7 +77,11 @@ public:
     GameStateSelectColor* selectColorState = nullptr;
     GameStateDrawingFill* drawingFillState = nullptr;
 
+protected:
+    void Update() override;
+
 private:
+    int shownAidVersion_ = -1;
     void SetBubble();
     void SetTitle(int term, int value);
     void LayoutBubble();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/local_data_manager.h"
+#include "drawing/colour_aid.h"
 #include "platform/core/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/rect_transform.h"
@@ -19,6 +20,9 @@
 
 namespace {
 
+// Each switch row takes this much of the card's height.
+constexpr float kRowStep = 196;
+
 bool ReadSwitch(const char* key) {
     return LocalDataManager::Instance()->ReadData<bool>(key, SettingsPanel::kSettingsFile, true);
 }
@@ -27,7 +31,7 @@ void WriteSwitch(const char* key, bool on) {
 }
 
 GameObject* BuildSettingsPanel(Transform* parent) {
-    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, 1240}, "");
+    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, 1240 + kRowStep}, "");
     LocalizedText::Attach(m.title, std::to_string(ScreenText::kSettings));
     m.transition->destroyOnHide = true;
     auto* panel = m.root->gameObject()->AddComponent<SettingsPanel>();
@@ -44,8 +48,10 @@ GameObject* BuildSettingsPanel(Transform* parent) {
         {"Music", "music", ScreenText::kMusic, &panel->soundBgToggle, &SettingsPanel::OnSoundBgValueChanged},
         {"Sound", "sound", ScreenText::kSound, &panel->soundEffectToggle, &SettingsPanel::OnSoundEffectValueChanged},
         {"Vibration", "vibrate", ScreenText::kVibration, &panel->virbrateToggle, &SettingsPanel::OnVirbrateValueChanged},
+        {"ColourSymbols", "symbols", ScreenText::kColourSymbols, &panel->colourSymbolsToggle,
+         &SettingsPanel::OnColourSymbolsValueChanged},
     };
-    float y = 330;
+    float y = 330 + kRowStep / 2;
     for (const Row& r : rows) {
         RoundedRect* line = UIKit::CreateRounded(r.name, card, UIPlacement::Centered({0, y}, {840, 168}), UIStyle::kPaper, 32);
         line->raycastTarget = false;
@@ -57,16 +63,16 @@ GameObject* BuildSettingsPanel(Transform* parent) {
         *r.toggle = t;
         auto changed = r.changed;
         t->onValueChanged.AddListener([panel, changed](bool) { (panel->*changed)(); });
-        y -= 196;
+        y -= kRowStep;
     }
 
     // The language: one button per language, each named in its own language.
     ScreenText::Label("LanguageLabel", card, ScreenText::kLanguage, UIStyle::kBody,
-                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-420, -290}, {840, 80}}, UIStyle::kInkSoft, true,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-420, -290 - kRowStep / 2}, {840, 80}}, UIStyle::kInkSoft, true,
                       TextAnchor::MiddleLeft);
-    panel->englishButton = ScreenText::Button("English", card, UIPlacement::Centered({-214, -410}, {412, 144}),
+    panel->englishButton = ScreenText::Button("English", card, UIPlacement::Centered({-214, -410 - kRowStep / 2}, {412, 144}),
                                               ScreenText::kLanguageNameEn, ButtonKind::Secondary);
-    panel->chineseButton = ScreenText::Button("Chinese", card, UIPlacement::Centered({214, -410}, {412, 144}),
+    panel->chineseButton = ScreenText::Button("Chinese", card, UIPlacement::Centered({214, -410 - kRowStep / 2}, {412, 144}),
                                               ScreenText::kLanguageNameZh, ButtonKind::Secondary);
     panel->englishButton->onClick.AddListener([panel] { panel->OnLanguageChosen("en"); });
     panel->chineseButton->onClick.AddListener([panel] { panel->OnLanguageChosen("zh-Hans"); });
@@ -92,7 +98,8 @@ void SettingsPanel::Start() {
     if (virbrateToggle) virbrateToggle->SetIsOnWithoutNotify(ReadSwitch("virbrate"));
     if (soundBgToggle) soundBgToggle->SetIsOnWithoutNotify(ReadSwitch("soundBg"));
     if (soundEffectToggle) soundEffectToggle->SetIsOnWithoutNotify(ReadSwitch("soundEffect"));
-    for (SYToggle* t : {virbrateToggle, soundBgToggle, soundEffectToggle})
+    if (colourSymbolsToggle) colourSymbolsToggle->SetIsOnWithoutNotify(ColourAid::Enabled());
+    for (SYToggle* t : {virbrateToggle, soundBgToggle, soundEffectToggle, colourSymbolsToggle})
         if (t) t->ShowState(false);
     ShowLanguage();
 }
@@ -115,6 +122,10 @@ void SettingsPanel::OnSoundBgValueChanged() {
 
 void SettingsPanel::OnSoundEffectValueChanged() {
     if (soundEffectToggle) WriteSwitch("soundEffect", soundEffectToggle->isOn());
+}
+
+void SettingsPanel::OnColourSymbolsValueChanged() {
+    if (colourSymbolsToggle) ColourAid::SetEnabled(colourSymbolsToggle->isOn());
 }
 
 void SettingsPanel::OnLanguageChosen(const std::string& code) {

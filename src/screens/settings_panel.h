@@ -1,5 +1,6 @@
 #pragma once
-// The settings: music, sound effects and vibration switches, and the language. Each switch is
+// The settings: music, sound effects, vibration and colour symbols (the colour-blind aid,
+// drawing/colour_aid.h, off by default) switches, and the language. Each switch is
 // read from the settings file when the panel starts and written the moment it changes; the
 // music switch also starts or stops the music at once. The language choice (key "language" of
 // the same file; empty until the player picks one, meaning the system language) changes every
@@ -28,12 +29,14 @@ public:
     SYToggle* virbrateToggle = nullptr;
     SYToggle* soundBgToggle = nullptr;
     SYToggle* soundEffectToggle = nullptr;
+    SYToggle* colourSymbolsToggle = nullptr;
     SYButton* englishButton = nullptr;
     SYButton* chineseButton = nullptr;
 
     void OnVirbrateValueChanged();
     void OnSoundBgValueChanged();
     void OnSoundEffectValueChanged();
+    void OnColourSymbolsValueChanged();
     void OnLanguageChosen(const std::string& code);
     void OnClickClose();
 
