@@ -11,7 +11,10 @@
 #include "platform/vector/vector_sprite_builder.h"
 #include "platform/vector/vector_tessellator.h"
 
-bool ColourAid::Enabled() { return LocalDataManager::Instance()->ReadData<bool>(kKey, kSettingsFile, false); }
+bool ColourAid::Enabled() {
+    if (shownForThisRun_) return *shownForThisRun_;
+    return LocalDataManager::Instance()->ReadData<bool>(kKey, kSettingsFile, false);
+}
 
 void ColourAid::SetEnabled(bool on) {
     if (!LocalDataManager::Instance()->SaveDataToFile<bool>(kKey, on, kSettingsFile))

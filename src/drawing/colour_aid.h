@@ -5,6 +5,7 @@
 // "SETTING_DATA_KEY"), so it lasts across launches. Readers ask each time they show colours, and
 // `Version()` moves on at every change so a screen already showing them can follow at once.
 #include <memory>
+#include <optional>
 
 #include "drawing/colour_vision.h"
 
@@ -19,6 +20,12 @@ public:
     /// Stores the switch and moves the version on.
     static void SetEnabled(bool on);
     static int Version() { return version_; }
+    /// For the screen gallery: shows the aid on or off for this run only, nothing saved
+    /// (nullopt: the player's switch again).
+    static void SetShownForThisRun(std::optional<bool> on) {
+        shownForThisRun_ = on;
+        ++version_;
+    }
 
     /// The symbol as a white sprite to tint: `pixelsPerUnit` SVG pixels of the 96-pixel box per
     /// unit, pivot at its centre. Made once per symbol and size.
@@ -26,4 +33,5 @@ public:
 
 private:
     static inline int version_ = 0;
+    static inline std::optional<bool> shownForThisRun_;
 };

@@ -23,6 +23,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
@@ -39,10 +40,11 @@ bool SameColor(Color a, Color b) {
 void SetShown(GameObject* g, bool shown) {
     if (g) g->SetActive(shown);
 }
-Image* ButtonImage(GameObject* root, int i) {
+// The face of a candidate button: whatever graphic draws it (a rounded rectangle today).
+Graphic* ButtonImage(GameObject* root, int i) {
     if (!root || i >= root->transform()->childCount()) return nullptr;
     Transform* button = root->transform()->GetChild(i)->Find("Button");
-    return button ? button->gameObject()->GetComponent<Image>() : nullptr;
+    return button ? button->gameObject()->GetComponent<Graphic>() : nullptr;
 }
 // The aid's symbol on a candidate button (made on first use, over the button's face).
 Image* ButtonSymbol(GameObject* root, int i, bool make) {
@@ -201,7 +203,7 @@ void GamingPanel::ShowColorSelectRoot(const std::vector<Color>& colors, GameStat
         // Buttons beyond the candidate list are hidden so that no stale colour can be picked.
         SetShown(selectColorRoot->transform()->GetChild(i)->gameObject(), used);
         if (!used) continue;
-        if (Image* img = ButtonImage(selectColorRoot, i)) img->color = colors[size_t(i)];
+        if (Graphic* face = ButtonImage(selectColorRoot, i)) face->color = colors[size_t(i)];
         if (GameConfig::Instance()->colorTip) SetShown(ButtonTip(selectColorRoot, i), SameColor(colors[size_t(i)], right));
     }
     ShowColourSymbols();
@@ -244,7 +246,7 @@ void GamingPanel::CheckShowColorSelectGuide() {
     if (!selectColorRoot || !selectColorGuideRoot) return;
     Color right = zone->GetCurrentRightColor();
     for (int i = 0; i < selectColorRoot->transform()->childCount(); ++i) {
-        Image* img = ButtonImage(selectColorRoot, i);
+        Graphic* img = ButtonImage(selectColorRoot, i);
         if (!img || !selectColorRoot->transform()->GetChild(i)->gameObject()->activeSelf()) continue;
         if (!SameColor(img->color, right)) continue;
         Transform* guide = selectColorGuideRoot->transform();

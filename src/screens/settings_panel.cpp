@@ -20,8 +20,10 @@
 
 namespace {
 
-// Each switch row takes this much of the card's height.
-constexpr float kRowStep = 196;
+// The switch rows, 168 tall, one under the other from kFirstRowY. Four rows and the language
+// buttons fill the card: it stays within the safe area of a 3:4 tablet (canvas 1440 tall), so
+// another row needs a scrolling list or a second page.
+constexpr float kRowStep = 184, kFirstRowY = 356;
 
 bool ReadSwitch(const char* key) {
     return LocalDataManager::Instance()->ReadData<bool>(key, SettingsPanel::kSettingsFile, true);
@@ -31,7 +33,7 @@ void WriteSwitch(const char* key, bool on) {
 }
 
 GameObject* BuildSettingsPanel(Transform* parent) {
-    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, 1240 + kRowStep}, "");
+    ModalParts m = UIKit::CreateModal("SettingsPanel", parent, {936, 1240}, "");
     LocalizedText::Attach(m.title, std::to_string(ScreenText::kSettings));
     m.transition->destroyOnHide = true;
     auto* panel = m.root->gameObject()->AddComponent<SettingsPanel>();
@@ -51,7 +53,7 @@ GameObject* BuildSettingsPanel(Transform* parent) {
         {"ColourSymbols", "symbols", ScreenText::kColourSymbols, &panel->colourSymbolsToggle,
          &SettingsPanel::OnColourSymbolsValueChanged},
     };
-    float y = 330 + kRowStep / 2;
+    float y = kFirstRowY;
     for (const Row& r : rows) {
         RoundedRect* line = UIKit::CreateRounded(r.name, card, UIPlacement::Centered({0, y}, {840, 168}), UIStyle::kPaper, 32);
         line->raycastTarget = false;
@@ -68,11 +70,11 @@ GameObject* BuildSettingsPanel(Transform* parent) {
 
     // The language: one button per language, each named in its own language.
     ScreenText::Label("LanguageLabel", card, ScreenText::kLanguage, UIStyle::kBody,
-                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-420, -290 - kRowStep / 2}, {840, 80}}, UIStyle::kInkSoft, true,
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-420, -336}, {840, 80}}, UIStyle::kInkSoft, true,
                       TextAnchor::MiddleLeft);
-    panel->englishButton = ScreenText::Button("English", card, UIPlacement::Centered({-214, -410 - kRowStep / 2}, {412, 144}),
+    panel->englishButton = ScreenText::Button("English", card, UIPlacement::Centered({-214, -460}, {412, 144}),
                                               ScreenText::kLanguageNameEn, ButtonKind::Secondary);
-    panel->chineseButton = ScreenText::Button("Chinese", card, UIPlacement::Centered({214, -410 - kRowStep / 2}, {412, 144}),
+    panel->chineseButton = ScreenText::Button("Chinese", card, UIPlacement::Centered({214, -460}, {412, 144}),
                                               ScreenText::kLanguageNameZh, ButtonKind::Secondary);
     panel->englishButton->onClick.AddListener([panel] { panel->OnLanguageChosen("en"); });
     panel->chineseButton->onClick.AddListener([panel] { panel->OnLanguageChosen("zh-Hans"); });
