@@ -15,7 +15,7 @@
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
 #include "drawing/camera_control.h"
-#include "app/colour_aid_gallery.h"
+#include "app/colouring_gallery.h"
 #include "drawing/drawing_zone.h"
 #include "drawing/zoom_control.h"
 #include "drawing/point_effect.h"
@@ -401,7 +401,7 @@ std::string RegisterGameScenes(const GameSceneOptions& options) {
     ServiceScreens::RegisterTemplates();
     RegisterServiceScreensInGallery();
     RegisterCompletionScreensInGallery();
-    RegisterColourAidScreenInGallery();
+    RegisterColouringScreensInGallery();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, [](Scene&) { BuildGameSceneObjects(g_options); });
     return kBootSceneName;

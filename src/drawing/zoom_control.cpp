@@ -30,14 +30,17 @@ float Aspect() {
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.0f, std::fabs(b)); }
 
-// One axis of ClampCentre: the view [c - half, c + half] inside the framing [bMin, bMax]; on
-// the picture [pMin, pMax] where the picture is the wider, else around it.
-float ClampAxis(float c, float half, float bMin, float bMax, float pMin, float pMax) {
+// One axis of ClampCentre. The view is [c + viewLo, c + viewHi], the part of it no panel covers
+// [c + bandLo, c + bandHi]. The band stays on the picture [pMin, pMax] where the picture is the
+// larger, else the picture stays whole in the band; then, overriding that, the view stays inside
+// the framing [bMin, bMax] (at zoom 1 it is the framing).
+float ClampAxis(float c, float viewLo, float viewHi, float bandLo, float bandHi, float bMin, float bMax, float pMin,
+                float pMax) {
     pMin = std::max(pMin, bMin);
     pMax = std::min(pMax, bMax);
     if (pMin > pMax) pMin = bMin, pMax = bMax;  // no picture in the framing: the framing alone
-    float lo = std::max(bMin + half, std::min(pMin + half, pMax - half));
-    float hi = std::min(bMax - half, std::max(pMax - half, pMin + half));
+    c = Mathf::Clamp(c, std::min(pMin - bandLo, pMax - bandHi), std::max(pMax - bandHi, pMin - bandLo));
+    float lo = bMin - viewLo, hi = bMax - viewHi;
     if (lo > hi) return (lo + hi) * 0.5f;  // rounding at zoom 1
     return Mathf::Clamp(c, lo, hi);
 }
@@ -48,11 +51,22 @@ float ZoomMath::ClampZoom(float zoom) {
     return Mathf::Clamp(zoom, 1.0f, kMaxZoom);
 }
 
-Vector2 ZoomMath::ClampCentre(Vector2 centre, float zoom, Frame base, float aspect, Rect picture) {
-    float halfH = base.size / zoom, halfW = halfH * aspect;
-    float bHalfH = base.size, bHalfW = base.size * aspect;
-    return {ClampAxis(centre.x, halfW, base.centre.x - bHalfW, base.centre.x + bHalfW, picture.xMin(), picture.xMax()),
-            ClampAxis(centre.y, halfH, base.centre.y - bHalfH, base.centre.y + bHalfH, picture.yMin(), picture.yMax())};
+Vector2 ZoomMath::ClampCentre(Vector2 centre, float zoom, Frame base, float aspect, Rect picture, ViewBands bands) {
+    const float halfH = base.size / zoom, halfW = halfH * aspect;
+    const float up = 1 - 2 * bands.top, down = 1 - 2 * bands.bottom;  // the free band, in half heights
+    const Vector2 b = base.centre;
+    return {ClampAxis(centre.x, -halfW, halfW, -halfW, halfW, b.x - base.size * aspect, b.x + base.size * aspect,
+                      picture.xMin(), picture.xMax()),
+            ClampAxis(centre.y, -halfH, halfH, -halfH * down, halfH * up, b.y - base.size, b.y + base.size, picture.yMin(),
+                      picture.yMax())};
+}
+
+ViewBands ZoomMath::PanelBands(float screenWidth, float screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0) return {};
+    const float canvasHeight = 1080.0f / screenWidth * screenHeight;
+    const float top = std::max(0.0f, CameraControl::reservedTop), bottom = std::max(0.0f, CameraControl::reservedBottom);
+    if (canvasHeight - top - bottom <= canvasHeight * 0.2f) return {};  // as the framing does
+    return {top / canvasHeight, bottom / canvasHeight};
 }
 
 Vector2 ZoomMath::CentreKeeping(Vector2 centre, float zoomFrom, float zoomTo, Vector2 from, Vector2 to, Frame base,
@@ -112,7 +126,8 @@ bool ZoomControl::TakeBase() {
 
 void ZoomControl::Apply() {
     zoom_ = ZoomMath::ClampZoom(zoom_);
-    centre_ = ZoomMath::ClampCentre(centre_, zoom_, base_, Aspect(), picture_);
+    Vector2 screen = ScreenSize();
+    centre_ = ZoomMath::ClampCentre(centre_, zoom_, base_, Aspect(), picture_, ZoomMath::PanelBands(screen.x, screen.y));
     if (!camera_) return;
     camera_->orthographicSize = base_.size / zoom_;
     float z = transform()->position().z;
@@ -143,6 +158,22 @@ void ZoomControl::PanBy(Vector2 screenDelta) {
     if (!Allowed() || !active_ || Screen::height() <= 0) return;  // at the framing there is nowhere to pan
     gliding_ = false;
     centre_ -= screenDelta * (2.0f * base_.size / zoom_ / float(Screen::height()));
+    Apply();
+}
+
+void ZoomControl::KeepInView(Vector2 p) {
+    if (!active_ || gliding_ || gesturing_ || !Allowed()) return;
+    const float halfH = base_.size / zoom_, halfW = halfH * Aspect();
+    // Between the gaming panel's bands, a margin inside their edges.
+    const Vector2 screen = ScreenSize();
+    const ViewBands bands = ZoomMath::PanelBands(screen.x, screen.y);
+    const float top = halfH * (1 - 2 * bands.top), bottom = -halfH * (1 - 2 * bands.bottom);
+    const float marginY = (top - bottom) * 0.5f * kFollowMargin, marginX = halfW * kFollowMargin;
+    Vector2 want = centre_;
+    want.x = Mathf::Clamp(want.x, p.x - (halfW - marginX), p.x + (halfW - marginX));
+    want.y = Mathf::Clamp(want.y, p.y - (top - marginY), p.y - (bottom + marginY));
+    if (want == centre_) return;
+    centre_ = Vector2::Lerp(centre_, want, Mathf::Clamp01(kFollowRate * Time::unscaledDeltaTime()));
     Apply();
 }
 

@@ -22,6 +22,12 @@
 class Camera;
 class DrawingZone;
 
+/// The shares of the screen's height that panels cover at its top and bottom: the picture is
+/// seen in the band between them.
+struct ViewBands {
+    float top = 0, bottom = 0;
+};
+
 /// The pure arithmetic of the zoom, apart from the scene.
 struct ZoomMath {
     static constexpr float kMaxZoom = 5.0f;
@@ -34,10 +40,14 @@ struct ZoomMath {
 
     static float ClampZoom(float zoom);
     /// The nearest allowed view centre at `zoom` (already clamped) for a screen of `aspect`
-    /// (width / height): the view stays inside the base framing, and on each axis the view
-    /// stays on the picture where the picture (clipped to the framing) is wider than the view,
-    /// else the picture stays whole in the view. `picture` is a world rectangle (y up).
-    static Vector2 ClampCentre(Vector2 centre, float zoom, Frame base, float aspect, Rect picture);
+    /// (width / height): on each axis the view's free band (between `bands`) stays on the
+    /// picture where the picture (clipped to the framing) is larger than it, else the picture
+    /// stays whole in it; above that rule, the view stays inside the base framing. `picture` is
+    /// a world rectangle (y up).
+    static Vector2 ClampCentre(Vector2 centre, float zoom, Frame base, float aspect, Rect picture, ViewBands bands = {});
+    /// The bands of the gaming panel (CameraControl's reserved canvas units) on a screen of
+    /// that many pixels; none when they leave too little between them.
+    static ViewBands PanelBands(float screenWidth, float screenHeight);
     /// The centre that keeps the world point under screen point `from` (at zoom `zoomFrom`,
     /// centre `centre`) under screen point `to` at `zoomTo`; unclamped.
     static Vector2 CentreKeeping(Vector2 centre, float zoomFrom, float zoomTo, Vector2 from, Vector2 to, Frame base,
@@ -55,6 +65,10 @@ public:
     /// Two taps within this time and this share of the screen width make a double tap.
     static constexpr float kDoubleTapSeconds = 0.35f;
     static constexpr float kDoubleTapReach = 0.06f;
+    /// KeepInView: the share of the view's half-size kept clear at each edge, and how fast the
+    /// view catches up (per second, of the distance left).
+    static constexpr float kFollowMargin = 0.2f;
+    static constexpr float kFollowRate = 8.0f;
 
     /// The current zoom (1 at the framing).
     float Zoom() const { return zoom_; }
@@ -68,6 +82,10 @@ public:
     void ZoomAbout(Vector2 screenPoint, float factor);
     /// Moves the picture with the finger by `screenDelta` pixels.
     void PanBy(Vector2 screenDelta);
+    /// While zoomed, glides the view towards keeping world point `p` (the brush) a margin inside
+    /// its edges, so the pencil never paints out of sight; nothing at the framing or during a
+    /// gesture. Called once a frame while painting.
+    void KeepInView(Vector2 p);
     /// Back to the framing: gliding, or at once.
     void ResetView(bool animate);
     /// The touch surface's presses and releases, for the double tap (screen pixels).

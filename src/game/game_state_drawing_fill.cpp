@@ -54,8 +54,8 @@ void GameStateDrawingFill::EnterState() {
     auto path = zone->GetFillPathPosList();
     tempDrawPath.assign(path.begin(), path.end());
     Vector2 p = tempDrawPath.empty() ? Vector2{} : tempDrawPath.front();
-    pencilPos = p;
     Pencil* pencil = Pencil::instance;
+    pencilPos = p + pencil->GetWorldLocalDifference();  // world units, as the brush moves
     (void)pencil->WaitMove(p, 0.5f);
     pencil->ForcedMove(p, false);
     if (fillType == FillType::自动涂色) return;
@@ -63,7 +63,6 @@ void GameStateDrawingFill::EnterState() {
     GameStageInfo& gs = game->gameControl->gameStageInfo;
     gs.fillPixelAmount = 0;
     pixels = std::make_shared<PixelFlags>(size_t(drawTexture->width()) * size_t(drawTexture->height()), 0);
-    pencilPos = p + pencil->GetWorldLocalDifference();
     if (gs.drawStage == gs.strokeShapesCount)
         if (GamingPanel* panel = Panel()) panel->ShowSlideGuide();
 }
@@ -90,6 +89,7 @@ void GameStateDrawingFill::UpdateState() {
         UpdateAutoFill();
     else
         UpdateHandFill();
+    if (ZoomControl::instance) ZoomControl::instance->KeepInView(pencilPos);
     CalculateTextureFill();
 }
 

@@ -26,6 +26,16 @@ void ReachColours(PlayScene& play) {
 }
 
 Vector2 ScreenCentre() { return {Screen::width() * 0.5f, Screen::height() * 0.5f}; }
+
+// Without the gaming panel's bands for a while (the view's free band is then the whole screen).
+struct NoBands {
+    float top = CameraControl::reservedTop, bottom = CameraControl::reservedBottom;
+    NoBands() { CameraControl::reservedTop = CameraControl::reservedBottom = 0; }
+    ~NoBands() {
+        CameraControl::reservedTop = top;
+        CameraControl::reservedBottom = bottom;
+    }
+};
 }  // namespace
 
 TEST(ZoomMath, ClampsTheZoomAndKeepsTheViewOnThePictureAndInsideTheFraming) {
@@ -59,6 +69,23 @@ TEST(ZoomMath, ClampsTheZoomAndKeepsTheViewOnThePictureAndInsideTheFraming) {
         EXPECT_NEAR(got.x, c.expected.x, 1e-4) << c.what;
         EXPECT_NEAR(got.y, c.expected.y, 1e-4) << c.what;
     }
+    // Panels over the top quarter and the bottom tenth: the picture is seen in the band between
+    // (at zoom 2 the view's y is c - 5 .. c + 5, its free band c - 4 .. c + 2.5).
+    const ViewBands bands{0.25f, 0.1f};
+    struct BandCase {
+        const char* what;
+        Vector2 centre;
+        Rect picture;
+        float expectedY;
+    } bandCases[] = {
+        {"the band's top edge stops at the picture's", {0, 10}, wide, 3.5f},
+        {"... and its bottom edge", {0, -10}, wide, -2},
+        {"a strip stays whole in the band, above", {0, 9}, flat, 3},
+        {"... and below", {0, -9}, flat, -1.5f},
+    };
+    for (const BandCase& c : bandCases)
+        EXPECT_NEAR(ZoomMath::ClampCentre(c.centre, 2, base, aspect, c.picture, bands).y, c.expectedY, 1e-4) << c.what;
+    EXPECT_NEAR(ZoomMath::ClampCentre({3, 3}, 1, base, aspect, wide, bands).y, 0, 1e-4) << "zoom 1 is the framing";
     EXPECT_EQ(ZoomMath::ClampZoom(0.5f), 1.0f);
     EXPECT_EQ(ZoomMath::ClampZoom(3.0f), 3.0f);
     EXPECT_EQ(ZoomMath::ClampZoom(40.0f), ZoomMath::kMaxZoom);
@@ -72,8 +99,9 @@ TEST(ZoomControl, TheWheelZoomsAboutThePointerAndADoubleTapGlidesBack) {
     const float baseSize = play.camera->orthographicSize;
     const Vector3 basePos = play.camera->transform()->position();
 
-    // The picture's red square, a little off the screen's centre: it stays under the pointer.
-    Vector2 pointer = XY(play.camera->WorldToScreenPoint(XY(play.zone->transform()->position()) + Vector2{2.0f, -3.5f}));
+    // A point near the picture's middle stays under the pointer (with no band to clamp to).
+    NoBands plain;
+    Vector2 pointer = XY(play.camera->WorldToScreenPoint(XY(play.zone->transform()->position()) + Vector2{3.0f, -3.2f}));
     Vector2 worldBefore = XY(play.camera->ScreenToWorldPoint({pointer.x, pointer.y, 10}));
     zoom->OnWheel(pointer, 3);
     EXPECT_NEAR(zoom->Zoom(), std::pow(1.25f, 3.0f), 1e-4);
@@ -259,4 +287,26 @@ TEST(ZoomControl, HandFillPaintsUnderTheBrushScreenPointAtEveryZoomAndPan) {
         EXPECT_EQ(fill->drawTexture->GetPixel(px.x, px.y), red) << px;
     }
     EXPECT_GT(perFingerPixel.x, 0.1f);
+}
+
+TEST(ZoomControl, WhilePaintingTheViewGlidesToKeepTheBrushInSight) {
+    PlayScene play;
+    ASSERT_NO_FATAL_FAILURE(ReachColours(play));
+    ZoomControl* zoom = ZoomControl::instance;
+    // Deep into the blue square on the right; region 0 (the red square, left) is out of sight.
+    Vector2 zone = XY(play.zone->transform()->position());
+    Vector2 blue = XY(play.camera->WorldToScreenPoint(zone + Vector2{6.0f, -3.5f}));
+    zoom->ZoomAbout(blue, 5);
+    auto inView = [&](Vector2 world) {
+        Vector2 s = XY(play.camera->WorldToScreenPoint({world.x, world.y, 0}));
+        return s.x > 0 && s.y > 0 && s.x < float(Screen::width()) && s.y < float(Screen::height());
+    };
+    const Vector2 red = zone + Vector2{2.0f, -3.5f};
+    ASSERT_FALSE(inView(red));
+    play.PickColor(0);
+    GameStateDrawingFill* fill = play.states->drawingFillState.get();
+    EXPECT_NEAR(fill->pencilPos.x, red.x, 0.7f);
+    play.Steps(60);
+    EXPECT_TRUE(inView(fill->pencilPos));
+    EXPECT_FLOAT_EQ(zoom->Zoom(), 5.0f);  // panned, not zoomed out
 }
