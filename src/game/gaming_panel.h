@@ -5,6 +5,7 @@
 // set when the panel is built.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     /// The colour-blind aid on the candidate buttons and in the region (drawing/colour_aid.h),
     /// or gone when the switch is off; redone at once when the switch changes.
     void ShowColourSymbols();
+    /// The bubble shown now (0 before the first level).
+    int bubbleId() const { return shownBubble_ ? shownBubble_->bubble : 0; }
 
     bool IsColorSelectShowing() const;
     bool IsNextFillButtonShowing() const;
@@ -78,11 +81,22 @@ public:
     GameStateDrawingFill* drawingFillState = nullptr;
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
     int shownAidVersion_ = -1;
+    struct ShownBubble {
+        int svgId = 0;
+        int bubble = 0;
+        std::string people;
+    };
     void SetBubble();
+    /// Puts the pieces of the shown bubble into the bubble root, in the current language.
+    void ShowBubble();
+    std::optional<ShownBubble> shownBubble_;
+    int languageListener_ = 0;
     void SetTitle(int term, int value);
     void LayoutBubble();
 };

@@ -83,9 +83,19 @@ protected:
     void Update() override {
         ++frame_;
         if (stage_ == Stage::Loading) {
-            // The loading screen, half way.
-            if (frame_ == 29) RenderSystem::Instance().SetPaintFrames(true);
-            if (frame_ == 30) Shoot("loading");
+            // The loading screen, half way, in every language (the bar fills for a second, so
+            // there is time for two frames a language): each is set two frames before its shot
+            // so that its texts are laid out, and the starting language comes back at the end.
+            const std::vector<std::string>& all = Localization::Instance().languages();
+            if (frame_ == 1) startLanguage_ = Localization::Instance().language();
+            const int k = (frame_ - 26) / 3, phase = (frame_ - 26) % 3;
+            if (frame_ >= 26 && size_t(k) < all.size()) {
+                if (phase == 0) Localization::Instance().SetLanguage(all[size_t(k)]);
+                if (phase == 1) RenderSystem::Instance().SetPaintFrames(true);
+                if (phase == 2) Shoot("loading");
+            } else if (frame_ >= 26 && size_t(k) == all.size() && phase == 0) {
+                Localization::Instance().SetLanguage(startLanguage_);
+            }
             if (UIManager::instance && GameControl::instance && frame_ > 120) {
                 stage_ = Stage::Screens;
                 languages_ = Localization::Instance().languages();
@@ -142,6 +152,7 @@ private:
     int frame_ = 0, wait_ = 0;
     size_t index_ = 0, language_ = 0;
     std::vector<std::string> languages_;
+    std::string startLanguage_;
 };
 
 }  // namespace
