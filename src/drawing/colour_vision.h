@@ -33,11 +33,13 @@ struct PaletteClash {
 
 class ColourVision final {
 public:
-    /// Two candidates closer than this (CIEDE2000, as simulated) are called confusable. About
-    /// 1 is the just-noticeable difference of two patches that touch; the candidate buttons are
-    /// small discs a thumb's width apart, seen at a glance, where a difference has to be several
-    /// times that to be told without comparing; 2-10 is the "perceptible at a glance" band, and
-    /// below 6 two separated swatches are easily taken for one another.
+    /// Two candidates closer than this (CIEDE2000, as simulated) are called confusable. About 1
+    /// is the just-noticeable difference of two patches that touch; the candidate buttons are
+    /// separate discs a thumb's width apart, judged at a glance on a phone, where a difference
+    /// must be several times that to be told without comparing side by side. Shipped pairs that
+    /// read as one colour to the simulated viewer score 3.5-4 (leaf green #A8D65C and orange
+    /// #FF9F43 for deutans, 3.7; violet #9B5DE5 and blue #3F8EF5, 3.8); 6 leaves a margin above
+    /// them while staying well under the 10+ of colours that differ at a glance.
     static constexpr float kConfusableDeltaE = 6.0f;
 
     static constexpr std::array<Deficiency, 3> kDeficiencies = {Deficiency::Protan, Deficiency::Deutan, Deficiency::Tritan};
