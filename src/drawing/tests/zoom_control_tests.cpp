@@ -10,6 +10,7 @@
 #include "game/tests/play_fixture.h"
 #include "platform/engine/screen.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/event_system.h"
 
 namespace {
 Vector2 XY(Vector3 v) { return {v.x, v.y}; }
@@ -132,6 +133,16 @@ TEST(ZoomControl, TheWheelZoomsAboutThePointerAndADoubleTapGlidesBack) {
     EXPECT_FLOAT_EQ(zoom->Zoom(), 1.0f);
     EXPECT_FLOAT_EQ(play.camera->orthographicSize, baseSize);
     EXPECT_EQ(play.camera->transform()->position(), basePos);
+
+    // The wheel reaches the zoom through the UI: a scroll over the picture's touch surface (the
+    // album list, which this scene leaves open behind the level, out of the way).
+    play.ui->HideAtlasSelectPanel();
+    Input::FeedMouseMove(pointer);
+    play.Frame();
+    EventSystem::current().FeedScroll({0, 2});
+    play.Frame();
+    EXPECT_NEAR(zoom->Zoom(), 1.5625f, 1e-4);
+    zoom->ResetView(false);
 
     // Two taps too far apart in time are two single taps.
     zoom->OnWheel(pointer, 2);
