@@ -310,7 +310,8 @@ private:
     // common colour-vision deficiencies.
     void CheckColourVision(const Sheet& sheet, size_t i, int id) {
         const std::string column = "fill_colors";
-        auto groups = StringUtility::Split(sheet.Text(i, column), ";");
+        const std::string text = sheet.Text(i, column);  // the groups are views into it
+        auto groups = StringUtility::Split(text, ";");
         for (size_t g = 0; g < groups.size(); ++g) {
             std::vector<Color> palette;
             for (auto hex : StringUtility::Split(groups[g], "&")) {
