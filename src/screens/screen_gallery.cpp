@@ -24,6 +24,8 @@
 #include "screens/back_navigation.h"
 #include "screens/check_network_manager.h"
 #include "screens/desktop_test_ads.h"
+#include "platform/ui/scroll_rect.h"
+#include "screens/parental_gate.h"
 #include "screens/settings_panel.h"
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
@@ -187,6 +189,7 @@ void ScreenGallery::Reset() {
         if (toasts->canvasGroup) toasts->canvasGroup->alpha = 0;
     }
     for (SettingsPanel* s : GameObject::FindObjectsOfType<SettingsPanel>()) GameObject::Destroy(s->gameObject());
+    for (ParentalGate* g : GameObject::FindObjectsOfType<ParentalGate>()) GameObject::Destroy(g->gameObject());
     if (GameObject* ad = DesktopTestAds::showing()) GameObject::Destroy(ad->transform()->parent()->gameObject());
     if (auto* quit = GameObject::Find("UICanvas/QuitDialog")) quit->SetActive(false);
     if (auto* net = GameObject::Find("NoNetworkCanvas")) net->SetActive(false);
@@ -208,6 +211,21 @@ void ScreenGallery::RegisterBuiltIns() {
     done = true;
     Register({"albums", nullptr, 30});
     Register({"settings", [] { SettingsButton::OnClickSettingsButton(); }, 30});
+    Register({"settings-end", [] {
+                  // The settings scrolled to their last row and the language.
+                  SettingsButton::OnClickSettingsButton();
+                  DOVirtual::DelayedCall(0.3f, [] {
+                      for (SettingsPanel* s : GameObject::FindObjectsOfType<SettingsPanel>())
+                          if (auto* scroll = s->gameObject()->GetComponentInChildren<ScrollRect>()) scroll->SetVerticalNormalizedPosition(0);
+                  }, true);
+              },
+              40});
+    Register({"parental-gate", [] {
+                  SettingsButton::OnClickSettingsButton();
+                  if (GameObject* canvas = GameObject::Find("UICanvas"))
+                      if (ParentalGate* gate = ParentalGate::Open(canvas->transform(), nullptr)) gate->OnDigit(4);
+              },
+              30});
     Register({"quit", [] {
                   if (auto* canvas = GameObject::Find("UICanvas"))
                       if (auto* back = canvas->GetComponent<BackNavigation>()) back->Back();

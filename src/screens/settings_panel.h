@@ -1,6 +1,8 @@
 #pragma once
 // The settings: music, sound effects, vibration and colour symbols (the colour-blind aid,
-// drawing/colour_aid.h, off by default) switches, and the language. Each switch is
+// drawing/colour_aid.h, off by default) switches, the grown-ups' switches (child mode
+// and sharing usage data, services/net/privacy.h, each changed only through the parental gate,
+// screens/parental_gate.h; sharing rests while child mode is off), and the language. Each switch is
 // read from the settings file when the panel starts and written the moment it changes; the
 // music switch also starts or stops the music at once. The language choice (key "language" of
 // the same file; empty until the player picks one, meaning the system language) changes every
@@ -8,6 +10,8 @@
 //
 // `SettingsButton::OnClickSettingsButton` makes a new panel from "Panels/SettingsPanel" under
 // the scene object "UICanvas"; the close button (or back) destroys it.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -30,6 +34,8 @@ public:
     SYToggle* soundBgToggle = nullptr;
     SYToggle* soundEffectToggle = nullptr;
     SYToggle* colourSymbolsToggle = nullptr;
+    SYToggle* childModeToggle = nullptr;
+    SYToggle* shareDataToggle = nullptr;
     SYButton* englishButton = nullptr;
     SYButton* chineseButton = nullptr;
 
@@ -37,6 +43,8 @@ public:
     void OnSoundBgValueChanged();
     void OnSoundEffectValueChanged();
     void OnColourSymbolsValueChanged();
+    void OnChildModeValueChanged();
+    void OnShareDataValueChanged();
     void OnLanguageChosen(const std::string& code);
     void OnClickClose();
 
@@ -50,4 +58,7 @@ protected:
 
 private:
     void ShowLanguage();
+    void ShowPrivacy(bool animate);
+    void AskGrownUp(SYToggle* toggle, std::function<void(bool)> apply);
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <set>
 
 #include "app/game_scene.h"
 #include "data/global_excel_data.h"
@@ -38,11 +39,13 @@
 #include "screens/atlas_select_panel.h"
 #include "screens/back_navigation.h"
 #include "screens/loading_panel.h"
+#include "screens/parental_gate.h"
 #include "screens/settings_panel.h"
 #include "services/analytics/kra_controller.h"
 #include "services/analytics/kra_platform_base.h"
 #include "services/native/native_controller.h"
 #include "services/native/native_platform_base.h"
+#include "services/net/privacy.h"
 #include "platform/audio/audio_source.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
@@ -241,14 +244,19 @@ TEST(ScreensFlow, HomeShowsTheAlbumsInOrderAndACardEntersItsAlbum) {
     EXPECT_TRUE(UIManager::instance->gamingPanel->gameObject()->activeInHierarchy());
 }
 
+// A new player's first level, left for the album list, and the settings opened there.
+SettingsPanel* OpenSettingsOfANewPlayer(GameRun& run) {
+    run.Seconds(2.5);
+    run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
+    run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+    return GameObject::FindObjectOfType<SettingsPanel>();
+}
+
 TEST(ScreensFlow, SettingsSwitchesTakeEffectAndPersistAcrossLaunches) {
     const std::string dir = UserDir("settings");
     {
         GameRun run(dir, true);
-        run.Seconds(2.5);
-        run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
-        run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
-        auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+        SettingsPanel* settings = OpenSettingsOfANewPlayer(run);
         ASSERT_NE(settings, nullptr);
         EXPECT_TRUE(settings->soundBgToggle->isOn());  // a fresh install: all on
         ASSERT_TRUE(SoundManager::instance->bgmAudioSource->isPlaying());
@@ -274,6 +282,86 @@ TEST(ScreensFlow, SettingsSwitchesTakeEffectAndPersistAcrossLaunches) {
     EXPECT_EQ(Localization::Instance().language(), "zh-Hans");
     EXPECT_FALSE(LocalDataManager::Instance()->ReadData<bool>("soundBg", SettingsPanel::kSettingsFile, true));
     Localization::Instance().SetLanguage("en");
+}
+
+TEST(ScreensFlow, GrownUpSwitchesChangeOnlyBehindTheParentalGateAndPersist) {
+    const std::string dir = UserDir("parental-gate");
+    const std::string keys = "UICanvas/ParentalGate/Fit/Card/";
+    ParentalGate::pickFactors = [] { return std::pair{7, 8}; };
+    {
+        GameRun run(dir, true);
+        SettingsPanel* settings = OpenSettingsOfANewPlayer(run);
+        ASSERT_NE(settings, nullptr);
+        SYToggle* child = settings->childModeToggle;
+        SYToggle* share = settings->shareDataToggle;
+        EXPECT_TRUE(child->isOn());  // a new player is a child until a parent says otherwise
+        EXPECT_FALSE(share->isOn());
+
+        // A wrong answer closes the gate and changes nothing.
+        run.Tap(child->gameObject());
+        ASSERT_NE(ParentalGate::Showing(), nullptr);
+        EXPECT_TRUE(child->isOn()) << "the switch waits for the gate";
+        EXPECT_EQ(ParentalGate::Showing()->question->text(), "What is 7 × 8?");
+        run.Tap(run.Find(keys + "Key5"));
+        run.Tap(run.Find(keys + "Key4"));
+        EXPECT_EQ(ParentalGate::Showing(), nullptr);
+        EXPECT_EQ(run.Find("UICanvas/ParentalGate"), nullptr);
+        EXPECT_TRUE(Privacy::ChildMode());
+        EXPECT_TRUE(child->isOn());
+        // Closing it (or going back) changes nothing either; the clear key starts the answer again.
+        run.Tap(share->gameObject());
+        run.Tap(run.Find(keys + "CloseButton"));
+        EXPECT_FALSE(Privacy::ShareAnalytics());
+        EXPECT_FALSE(share->isOn());
+        run.Tap(share->gameObject());
+        ASSERT_NE(ParentalGate::Showing(), nullptr);
+        run.Find("UICanvas")->GetComponent<BackNavigation>()->Back();
+        run.Seconds(0.4);
+        EXPECT_EQ(ParentalGate::Showing(), nullptr);
+        EXPECT_NE(GameObject::FindObjectOfType<SettingsPanel>(), nullptr) << "back closes the gate only";
+        EXPECT_FALSE(Privacy::ShareAnalytics());
+
+        run.Tap(share->gameObject());
+        run.Tap(run.Find(keys + "Key1"));
+        run.Tap(run.Find(keys + "Clear"));
+        run.Tap(run.Find(keys + "Key5"));
+        run.Tap(run.Find(keys + "Key6"));
+        EXPECT_TRUE(Privacy::ShareAnalytics());
+        EXPECT_TRUE(share->isOn());
+        EXPECT_TRUE(Privacy::ChildMode());
+
+        run.Tap(child->gameObject());
+        run.Tap(run.Find(keys + "Key5"));
+        run.Tap(run.Find(keys + "Key6"));
+        EXPECT_FALSE(Privacy::ChildMode());
+        EXPECT_FALSE(child->isOn());
+        EXPECT_TRUE(share->isOn());  // everything is shared with child mode off
+        EXPECT_FALSE(share->interactable);
+        run.Tap(share->gameObject());
+        EXPECT_EQ(ParentalGate::Showing(), nullptr) << "the resting switch opens no gate";
+    }
+    ParentalGate::pickFactors = {};
+    GameRun again(dir, false);
+    again.Seconds(2.5);
+    EXPECT_FALSE(Privacy::ChildMode()) << "the choice outlives the launch";
+    again.Tap(again.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+    auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->childModeToggle->isOn());
+    // A new question each time the gate opens, always two digits.
+    std::set<int> answers;
+    for (int i = 0; i < 12; ++i) {
+        again.Tap(settings->childModeToggle->gameObject());
+        ParentalGate* gate = ParentalGate::Showing();
+        ASSERT_NE(gate, nullptr);
+        EXPECT_GE(gate->Answer(), 12);
+        EXPECT_LE(gate->Answer(), 81);
+        answers.insert(gate->Answer());
+        gate->OnClickClose();
+        again.Seconds(0.4);
+    }
+    EXPECT_GE(answers.size(), 3u);
+    EXPECT_FALSE(Privacy::ChildMode());
 }
 
 TEST(ScreensFlow, EscapeGoesBackOneScreenAndAsksBeforeQuitting) {
