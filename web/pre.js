@@ -4,7 +4,9 @@
   var USER_DIR = '/userdata';
 
   // ?autoplay=ID lets the robot play that picture; ?fill=auto|hand picks the fill mode;
-  // ?svg=ID opens a picture. Anything else in the address is ignored.
+  // ?svg=ID plays that picture in place of each level opened, as --svg does on the desktop (a
+  // first visit opens a level at once, a returning player starts on the album list and gets
+  // the picture from the first album tapped). Anything else in the address is ignored.
   var args = [];
   var query = new URLSearchParams((typeof location !== 'undefined' && location.search) || '');
   var auto = query.get('autoplay');
@@ -44,6 +46,8 @@
     if (Module['storageReady'] && !syncTimer) syncTimer = setTimeout(sync, 250);
   }
   Module['syncStorage'] = scheduleSync;
+  // True when every write so far has been offered to IndexedDB (the browser test waits on it).
+  Module['storageIdle'] = function () { return !syncTimer && !syncing && !again; };
 
   function underUserDir(stream) {
     return stream && stream.path && stream.path.indexOf(USER_DIR + '/') === 0;
