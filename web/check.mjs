@@ -8,7 +8,8 @@
 //      first click, the music sounds, the settings panel opens, the Music switch silences it,
 //      another switch clicks; after a reload the music stays off, and switching it on again
 //      brings it back;
-//   6. storage blocked (IndexedDB refuses to open): one line says so and the robot still
+//   6. ?debug=1: the Dear ImGui console over the game, opened by a click, hidden by F1;
+//   7. storage blocked (IndexedDB refuses to open): one line says so and the robot still
 //      finishes the level; storage full (every write refused): one line, and play goes on.
 // Every wait is on the game's own state (its screen, its frames, its storage copies, the audio
 // blocks it renders), bounded by a generous limit, so a loaded machine only makes it slower.
@@ -458,7 +459,42 @@ try {
   await storageSettled(page);
   await page.close();
 
-  // 6. Storage blocked: IndexedDB refuses to open, as in a browser that keeps nothing for this
+  // 6. The Debug run mode (?debug=1) brings the Dear ImGui console over the game: its title bar
+  // at the top left; a click on it opens it, F1 hides it.
+  {
+    const debug = await browser.newPage();
+    const lines = watch(debug, 'debug');
+    await debug.evaluateOnNewDocument(probe);
+    await debug.goto(`${base}index.html?debug=1`, { waitUntil: 'load' });
+    await screenIs(debug, '^albums', 'the album list');
+    await framesPass(debug, 20);
+    const dark = (rgb) => rgb.every((v) => v < 90);
+    const differs = (a, b) => a.reduce((n, v, i) => n + Math.abs(v - b[i]), 0) > 90;
+    const closed = await debug.screenshot({ encoding: 'base64' });
+    // This Dear ImGui reads the mouse button once a frame: a press must last a few frames.
+    await debug.mouse.move(17, 17);
+    await framesPass(debug, 5);
+    await debug.mouse.down();
+    await framesPass(debug, 5);
+    await debug.mouse.up();
+    await framesPass(debug, 20);
+    const open = await debug.screenshot({ encoding: 'base64' });
+    fs.writeFileSync(path.join(outDir, 'debug-console.png'), Buffer.from(open, 'base64'));
+    await debug.keyboard.down('F1');
+    await framesPass(debug, 5);
+    await debug.keyboard.up('F1');
+    await framesPass(debug, 20);
+    const hidden = await debug.screenshot({ encoding: 'base64' });
+    const bar = [await pixel(debug, closed, 200, 17), await pixel(debug, hidden, 200, 17)];
+    // A point of the first album's card, inside the opened console.
+    const body = [await pixel(debug, closed, 170, 255), await pixel(debug, open, 170, 255)];
+    const attached = lines.some((l) => /^Debug console: /.test(l));
+    check(attached && differs(bar[0], bar[1]) && !dark(body[0]) && dark(body[1]),
+      `?debug=1 shows the debug console: its bar ${bar[0]}, opened ${body[1]}, hidden by F1 ${bar[1]} (${path.join(outDir, 'debug-console.png')})`);
+    await debug.close();
+  }
+
+  // 7. Storage blocked: IndexedDB refuses to open, as in a browser that keeps nothing for this
   // site. One line says so, and the robot still plays the level to its end.
   const storageLines = (lines) => lines.filter((l) => /^Storage: /.test(l));
   {
