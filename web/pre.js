@@ -6,8 +6,8 @@
   // ?autoplay=ID lets the robot play that picture; ?fill=auto|hand picks the fill mode;
   // ?svg=ID plays that picture in place of each level opened, as --svg does on the desktop (a
   // first visit opens a level at once, a returning player starts on the album list and gets
-  // the picture from the first album tapped); ?debug=1 is the Debug run mode. Anything else in
-  // the address is ignored.
+  // the picture from the first album tapped); ?debug=1 is the Debug run mode (debug button and
+  // panel, every log line, the console on F1). Anything else in the address is ignored.
   var args = [];
   var query = new URLSearchParams((typeof location !== 'undefined' && location.search) || '');
   var auto = query.get('autoplay');
@@ -19,7 +19,6 @@
   }
   var fill = query.get('fill');
   if (fill === 'auto' || fill === 'hand') args.push('--fill', fill);
-  // ?debug=1: the Debug run mode (debug button and panel, every log line, the console on F1).
   if (query.get('debug') === '1') args.push('--debug');
   Module['arguments'] = (Module['arguments'] || []).concat(args);
 
