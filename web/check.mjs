@@ -119,6 +119,16 @@ function watch(page, tag) {
 // Gathered inside the page: each frame's time and work, each change of screen, and each block
 // of sound the game hands to the browser (its loudest sample).
 const probe = () => {
+  window.__pixels = async (png) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + png;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return g.getImageData(0, 0, c.width, c.height);
+  };
   window.__frames = [];
   window.__screens = [];
   window.__audio = { blocks: [], context: null };
@@ -189,34 +199,31 @@ const pageNow = (page) => page.evaluate(() => performance.now());
 const LOUD = 0.002;
 
 const pct = (a, p) => a.length ? a[Math.min(a.length - 1, Math.floor(a.length * p))] : NaN;
+// Screenshots are read inside the page (every page has the probe's window.__pixels).
 async function colours(page, file) {
-  return page.evaluate(async (dataUrl) => {
-    const img = new Image();
-    img.src = dataUrl;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
+  return page.evaluate(async (data) => {
+    const { data: d } = await window.__pixels(data);
     const seen = new Set();
     for (let i = 0; i < d.length; i += 4 * 7) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
     return seen.size;
-  }, 'data:image/png;base64,' + fs.readFileSync(file).toString('base64'));
+  }, fs.readFileSync(file).toString('base64'));
 }
 // The colour of a pixel of a screenshot (CSS pixels of the 540x960 page).
 async function pixel(page, data, x, y) {
   return page.evaluate(async (data, x, y) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + data;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const sx = Math.round((x * img.width) / 540), sy = Math.round((y * img.height) / 960);
-    return Array.from(g.getImageData(sx, sy, 1, 1).data.slice(0, 3));
+    const img = await window.__pixels(data);
+    const i = 4 * (Math.round((y * img.height) / 960) * img.width + Math.round((x * img.width) / 540));
+    return Array.from(img.data.slice(i, i + 3));
   }, data, x, y);
+}
+// How many pixels differ clearly between two screenshots.
+async function difference(page, a, b) {
+  return page.evaluate(async (a, b) => {
+    const p = (await window.__pixels(a)).data, q = (await window.__pixels(b)).data;
+    let n = 0;
+    for (let i = 0; i < p.length; i += 4) if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 60) ++n;
+    return n;
+  }, a, b);
 }
 
 // The robot plays the level to its end in a new page; returns its verdict and the frames.
@@ -339,24 +346,8 @@ try {
   fs.writeFileSync(path.join(outDir, 'touch.png'), Buffer.from(afterTouch, 'base64'));
   const traced = (await page.evaluate(() => window.__screens)).includes('tracing');
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  const difference = (a, b) => page.evaluate(async (a, b) => {
-    const pixels = async (data) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + data;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width; c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return g.getImageData(0, 0, c.width, c.height).data;
-    };
-    const p = await pixels(a), q = await pixels(b);
-    let n = 0;
-    for (let i = 0; i < p.length; i += 4) if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 60) ++n;
-    return n;
-  }, a, b);
-  const still = await difference(idle, beforeTouch);
-  const changed = await difference(beforeTouch, afterTouch);
+  const still = await difference(page, idle, beforeTouch);
+  const changed = await difference(page, beforeTouch, afterTouch);
   report.touchChangedPixels = { idle: still, touched: changed };
   check(traced && changed > still + 2000,
     `a held finger traces the outline (${traced ? 'tracing' : 'never traced'}; ${changed} pixels changed; ${still} without a finger; ${path.join(outDir, 'touch.png')})`);

@@ -29,7 +29,8 @@
 #include "platform/render/software_render_device.h"
 
 namespace {
-bool EnvSet(const char* name) {
+// Unused where there is no X11 or Wayland to ask (a page).
+[[maybe_unused]] bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
@@ -118,6 +119,9 @@ int RunWindow(const AppOptions& options, FrameStats& stats) {
 }
 
 #ifdef __EMSCRIPTEN__
+// EM_ASM's inline scripts name their arguments $0, $1...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
 // In a page the browser owns the loop: it calls one frame per display refresh. When the game
 // quits (the robot's end), the loop stops and the page hears the exit code.
 struct PageLoop {
