@@ -226,6 +226,33 @@ async function difference(page, a, b) {
   }, a, b);
 }
 
+// The switches that are on in a screenshot of the settings panel, top to bottom: the centre of
+// each green track (page points). A new player's panel has Music, Sound effects and Vibration
+// on, in that order, at its top.
+async function switchesOn(page, png) {
+  return page.evaluate(async (png) => {
+    const img = await window.__pixels(png);
+    const sx = img.width / 540, sy = img.height / 960;
+    const green = (x, y) => {
+      const i = 4 * (Math.round(y * sy) * img.width + Math.round(x * sx));
+      const [r, g, b] = img.data.slice(i, i + 3);
+      return g > r + 50 && g > b + 25;
+    };
+    // Down the right third of the panel, where the switches sit, then across each one found.
+    const found = [];
+    for (let y = 0; y < 960; ++y) {
+      let x0 = -1, x1 = -1;
+      for (let x = 300; x < 540; ++x) if (green(x, y)) { if (x0 < 0) x0 = x; x1 = x; }
+      const last = found[found.length - 1];
+      if (x1 - x0 >= 40) {
+        if (last && y - last.y1 <= 1) { last.y1 = y; last.x0 = Math.min(last.x0, x0); last.x1 = Math.max(last.x1, x1); }
+        else found.push({ y0: y, y1: y, x0, x1 });
+      }
+    }
+    return found.filter((f) => f.y1 - f.y0 >= 15).map((f) => [Math.round((f.x0 + f.x1) / 2), Math.round((f.y0 + f.y1) / 2)]);
+  }, png);
+}
+
 // The robot plays the level to its end in a new page; returns its verdict and the frames.
 async function robot(browser, tag, query, shotName) {
   const page = await browser.newPage();
@@ -256,9 +283,6 @@ async function robot(browser, tag, query, shotName) {
 const ALBUM_TITLE = [270, 80];   // "My Albums": nothing to press there
 const SETTINGS_BUTTON = [483, 80];
 const FIRST_ALBUM = [300, 290];  // the first album's card, below the network notice
-const MUSIC_SWITCH = [421, 315];
-const SOUND_SWITCH = [421, 413];
-const VIBRATION_SWITCH = [421, 511];
 const SWITCH_TRACK = -30;        // from a switch's centre to a point of its track, left of the knob
 
 let browser = await launch('no-user-gesture-required');
@@ -389,7 +413,12 @@ try {
   await page.mouse.click(...SETTINGS_BUTTON);
   await screenIs(page, '\\+settings$', 'the settings panel');
   await framesPass(page, 40);
-  await page.screenshot({ path: path.join(outDir, 'settings.png') });
+  const panel = await page.screenshot({ encoding: 'base64' });
+  fs.writeFileSync(path.join(outDir, 'settings.png'), Buffer.from(panel, 'base64'));
+  const on = await switchesOn(page, panel);
+  if (on.length < 3) throw new Error(`the settings panel shows ${on.length} switch(es) on, not Music, Sound effects and Vibration (${path.join(outDir, 'settings.png')})`);
+  const [MUSIC_SWITCH, SOUND_SWITCH, VIBRATION_SWITCH] = on;
+  report.switches = on;
   await page.mouse.click(...MUSIC_SWITCH);
   t = await pageNow(page);
   // Silence: 20 blocks in a row with nothing in them (once the switch's own click has faded).
