@@ -36,10 +36,11 @@ bool SameColor(Color a, Color b) {
 void SetShown(GameObject* g, bool shown) {
     if (g) g->SetActive(shown);
 }
-Image* ButtonImage(GameObject* root, int i) {
+// The face of colour button i: whatever graphic draws it (a rounded face, not an image).
+Graphic* ButtonFace(GameObject* root, int i) {
     if (!root || i >= root->transform()->childCount()) return nullptr;
     Transform* button = root->transform()->GetChild(i)->Find("Button");
-    return button ? button->gameObject()->GetComponent<Image>() : nullptr;
+    return button ? button->gameObject()->GetComponent<Graphic>() : nullptr;
 }
 GameObject* ButtonTip(GameObject* root, int i) {
     if (!root || i >= root->transform()->childCount()) return nullptr;
@@ -206,7 +207,7 @@ void GamingPanel::ShowColorSelectRoot(const std::vector<Color>& colors, GameStat
         // Buttons beyond the candidate list are hidden so that no stale colour can be picked.
         SetShown(selectColorRoot->transform()->GetChild(i)->gameObject(), used);
         if (!used) continue;
-        if (Image* img = ButtonImage(selectColorRoot, i)) img->color = colors[size_t(i)];
+        if (Graphic* face = ButtonFace(selectColorRoot, i)) face->color = colors[size_t(i)];
         if (GameConfig::Instance()->colorTip) SetShown(ButtonTip(selectColorRoot, i), SameColor(colors[size_t(i)], right));
     }
     CheckShowColorSelectGuide();
@@ -218,9 +219,9 @@ void GamingPanel::CheckShowColorSelectGuide() {
     if (!selectColorRoot || !selectColorGuideRoot) return;
     Color right = zone->GetCurrentRightColor();
     for (int i = 0; i < selectColorRoot->transform()->childCount(); ++i) {
-        Image* img = ButtonImage(selectColorRoot, i);
-        if (!img || !selectColorRoot->transform()->GetChild(i)->gameObject()->activeSelf()) continue;
-        if (!SameColor(img->color, right)) continue;
+        Graphic* face = ButtonFace(selectColorRoot, i);
+        if (!face || !selectColorRoot->transform()->GetChild(i)->gameObject()->activeSelf()) continue;
+        if (!SameColor(face->color, right)) continue;
         Transform* guide = selectColorGuideRoot->transform();
         guide->SetLocalPosition({-306.0f + 306.0f * float(i), guide->localPosition().y, 0});
         selectColorGuideRoot->SetActive(true);

@@ -87,6 +87,9 @@ public:
     /// Whether the driver can do the blend modes masks need (false: masked items are drawn
     /// unmasked, with one warning).
     bool masksSupported() const { return masksSupported_; }
+    /// Tests: scratch targets (translucent layers, masks) cannot be made, as when the driver
+    /// runs out of texture memory.
+    void RefuseScratchTargetsForTests(bool refuse) { refuseScratch_ = refuse; }
 
 private:
     class Api;
@@ -123,6 +126,8 @@ private:
     bool windowTargetFailed_ = false;
     SDL_Texture* currentTarget_ = nullptr;
     bool warnedTarget_ = false;
+    bool warnedScratch_ = false;
+    bool refuseScratch_ = false;
     int targetWidth_ = 0, targetHeight_ = 0;  // window pixels (not supersampled)
     int supersample_ = 2;
     bool masksSupported_ = true;
