@@ -88,8 +88,17 @@ async function launch(autoplayPolicy) {
 // time and the settings' switches.
 const storedKeys = () => {
   const found = {};
-  for (const name of FS.readdir('/userdata')) {
-    if (name === '.' || name === '..') continue;
+  const files = [];
+  const walk = (dir) => {
+    for (const entry of FS.readdir('/userdata' + dir)) {
+      if (entry === '.' || entry === '..') continue;
+      const name = dir + entry;
+      if (FS.isDir(FS.stat('/userdata' + name).mode)) walk(name + '/');
+      else files.push(name.slice(1));
+    }
+  };
+  walk('/');
+  for (const name of files) {
     const bytes = FS.readFile('/userdata/' + name);
     let text = '';
     for (let i = 0; i < bytes.length; ++i) text += bytes[i] >= 32 && bytes[i] < 127 ? String.fromCharCode(bytes[i]) : ' ';
@@ -325,9 +334,11 @@ try {
   const kept = await page.evaluate(`(${storedKeys})()`);
   report.afterReload = kept;
   const keys = (files) => [...new Set(Object.values(files).flatMap((f) => f.keys))].sort();
-  const lost = keys(before.files).filter((k) => !keys(kept).includes(k));
+  const lost = keys(before.files).filter((k) => !keys(kept).includes(k))
+    .concat(Object.keys(before.files).filter((f) => !(f in kept)));
   check(keys(before.files).length > 0 && lost.length === 0,
-    `after a reload the saved progress is there (${keys(kept).join(', ')}${lost.length ? '; lost: ' + lost.join(', ') : ''})`);
+    `after a reload the saved progress is there (${keys(kept).join(', ')} in ${Object.keys(kept).join(', ')}` +
+    `${lost.length ? '; lost: ' + lost.join(', ') : ''})`);
   // The player's first-visit time is stored at the first start and kept ever after: a second
   // visit that stores another time has lost the stored data.
   await screenIs(page, '^albums', 'the album list of a returning player');
