@@ -15,8 +15,10 @@
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
 #include "drawing/camera_control.h"
+#include "app/colouring_gallery.h"
 #include "drawing/drawing_zone.h"
 #include "drawing/finished_picture.h"
+#include "drawing/zoom_control.h"
 #include "drawing/point_effect.h"
 #include "drawing/pool.h"
 #include "drawing/pool_manager.h"
@@ -267,6 +269,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     poolsObject->SetActive(true);
 
     DrawingZone* zone = parts.zone = BuildDrawingZone();
+    cameraObject->AddComponent<ZoomControl>()->zone = zone;
 
     // UI first: the panel switcher must exist when the state manager wires the touch surface.
     Canvas* canvas = UIBuilder::CreateCanvas("UICanvas");
@@ -411,6 +414,7 @@ std::string RegisterGameScenes(const GameSceneOptions& options) {
     RegisterServiceScreensInGallery();
     RegisterCompletionScreensInGallery();
     GalleryPanel::RegisterScreens();
+    RegisterColouringScreensInGallery();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, [](Scene&) { BuildGameSceneObjects(g_options); });
     return kBootSceneName;

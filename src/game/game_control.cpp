@@ -7,6 +7,7 @@
 
 #include "data/level_manager.h"
 #include "drawing/drawing_zone.h"
+#include "game/color_utils.h"
 #include "drawing/position_converter.h"
 #include "game/game_state_manager.h"
 #include "game/gaming_panel.h"
@@ -56,6 +57,7 @@ Task<bool> GameControl::LoadLevel() {
     continueLineLength = GameConfig::Instance()->drawContinue ? kContinueLength : 0.0f;
     co_await drawingZone->LoadLevel();
     LevelResume::Restore(*this);
+    if (drawingZone->Inited()) ColorUtils::LogPaletteClashes(GameConfig::Instance()->svgFileId, drawingZone->fillColors);
     co_return true;
 }
 

@@ -20,6 +20,7 @@
 #include "drawing/drawing_zone.h"
 #include "drawing/finished_picture.h"
 #include "game/finished_pictures.h"
+#include "drawing/colour_aid.h"
 #include "game/game_control.h"
 #include "game/game_state_manager.h"
 #include "game/gaming_panel.h"
@@ -636,3 +637,37 @@ TEST(ScreensFlow, TheBubbleIsMadeAgainWhenTheLanguageChangesMidLevel) {
 }
 
 }  // namespace
+
+TEST(ScreensFlow, TheColourSymbolsSwitchIsOffAtFirstAndLastsAcrossLaunches) {
+    const std::string dir = UserDir("colour-symbols");
+    {
+        GameRun run(dir, true);
+        run.Seconds(2.5);
+        run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
+        run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+        auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+        ASSERT_NE(settings, nullptr);
+        ASSERT_NE(settings->colourSymbolsToggle, nullptr);
+        EXPECT_FALSE(settings->colourSymbolsToggle->isOn());
+        EXPECT_FALSE(ColourAid::Enabled());
+        const int version = ColourAid::Version();
+        run.Tap(settings->colourSymbolsToggle->gameObject());
+        EXPECT_TRUE(ColourAid::Enabled());
+        EXPECT_NE(ColourAid::Version(), version);  // a colour row on screen follows at once
+        run.Tap(run.Find("UICanvas/SettingsPanel/Fit/Card/CloseButton"));
+    }
+    {
+        GameRun again(dir, false);
+        again.Seconds(2.5);
+        EXPECT_TRUE(ColourAid::Enabled());
+        again.Tap(again.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+        auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->colourSymbolsToggle->isOn());
+        again.Tap(settings->colourSymbolsToggle->gameObject());
+        EXPECT_FALSE(ColourAid::Enabled());
+    }
+    GameRun third(dir, false);
+    third.Seconds(2.5);
+    EXPECT_FALSE(ColourAid::Enabled());
+}
