@@ -269,3 +269,29 @@ TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a.pixels, b.pixels);
 }
+
+// An overlay (the debug console) may change while the game's picture does not: every frame is
+// shown again, the overlay drawn on it, as long as one is set.
+TEST(SdlDeviceTest, AnOverlayIsDrawnOnEveryFrame) {
+    RenderTestScope scope(80, 60);
+    std::string error;
+    auto made = DummyWindow(error);
+    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
+    SdlRenderDevice* device = made.get();
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.SetDevice(std::move(made));
+    AddSquare("Still", {0, 0, 0}, 1, kBlue);
+    scope.engine.Frame();
+    scope.engine.Frame();
+    EXPECT_FALSE(rs.lastFramePainted());  // the same picture, nothing over it
+    int drawn = 0;
+    device->overlay = [&drawn] { ++drawn; };
+    scope.engine.Frame();
+    scope.engine.Frame();
+    EXPECT_TRUE(rs.lastFramePainted());
+    EXPECT_EQ(drawn, 2);
+    device->overlay = nullptr;
+    scope.engine.Frame();
+    EXPECT_FALSE(rs.lastFramePainted());
+    EXPECT_EQ(drawn, 2);
+}
