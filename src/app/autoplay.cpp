@@ -32,6 +32,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/uikit/panel_transition.h"
 #include "screens/atlas_select_panel.h"
+#include "screens/resume_offer.h"
 #include "services/promo/matrix_manager.h"
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
@@ -217,6 +218,12 @@ void Autoplay::Update() {
             waitFrames_ = 3;
             return;
         }
+    }
+    // Offered to go on with a picture left unfinished, the robot goes on.
+    if (ResumeOffer* offer = ResumeOffer::Showing()) {
+        if (Transform* go = offer->transform()->Find("Fit/Card/ContinueButton")) Click(go->gameObject());
+        waitFrames_ = 3;
+        return;
     }
     // On the album screen a returning player taps the album they were playing (which opens its
     // next level), else the first card of the list.

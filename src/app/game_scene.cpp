@@ -44,6 +44,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -269,7 +270,9 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     poolsObject->SetActive(true);
 
     DrawingZone* zone = parts.zone = BuildDrawingZone();
-    cameraObject->AddComponent<ZoomControl>()->zone = zone;
+    auto* zoom = cameraObject->AddComponent<ZoomControl>();
+    zoom->zone = zone;
+    zoom->onGestureBegan = [] { EventSystem::current().CancelPress(); };
 
     // UI first: the panel switcher must exist when the state manager wires the touch surface.
     Canvas* canvas = UIBuilder::CreateCanvas("UICanvas");

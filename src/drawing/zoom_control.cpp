@@ -222,6 +222,12 @@ void ZoomControl::OnSurfaceReleased(Vector2 screenPoint) {
     lastTapPoint_ = screenPoint;
 }
 
+void ZoomControl::BeginGesture() {
+    const bool began = !gesturing_;
+    gesturing_ = gestureSincePress_ = true;
+    if (began && onGestureBegan) onGestureBegan();
+}
+
 void ZoomControl::UpdateTouches() {
     // The first two live fingers pinch; the gesture lasts until every finger has lifted.
     Vector2 live[2];
@@ -245,7 +251,7 @@ void ZoomControl::UpdateTouches() {
         pinching_ = false;  // one finger left of a pinch: it neither pinches nor paints
         return;
     }
-    gesturing_ = gestureSincePress_ = true;
+    BeginGesture();
     bool same = pinching_ && pinchFingers_[0] == fingers[0] && pinchFingers_[1] == fingers[1];
     pinchFingers_[0] = fingers[0];
     pinchFingers_[1] = fingers[1];
@@ -303,7 +309,7 @@ void ZoomControl::Update() {
     UpdateTouches();
     // The right button pans (the touch step above has cleared the gesture if no finger is down).
     if (Input::GetMouseButton(1)) {
-        gesturing_ = gestureSincePress_ = true;
+        BeginGesture();
         if (!Input::GetMouseButtonDown(1)) PanBy(Input::mousePositionDelta());
     }
     if (gliding_) UpdateGlide();

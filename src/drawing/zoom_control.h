@@ -15,6 +15,8 @@
 // component never touches the camera, so a player who never zooms sees the game unchanged.
 //
 // Units: world units for the camera, screen pixels (bottom-left origin) for gestures.
+#include <functional>
+
 #include "platform/core/rect.h"
 #include "platform/core/vector2.h"
 #include "platform/engine/component.h"
@@ -59,6 +61,9 @@ public:
     static inline ZoomControl* instance = nullptr;
     /// The zone whose picture is zoomed (set when the scene is built).
     DrawingZone* zone = nullptr;
+    /// Runs when a gesture begins (a second finger, the right button): the game cancels the
+    /// first finger's pending tap there, so a pinch that starts on a button never presses it.
+    std::function<void()> onGestureBegan;
 
     /// Seconds of the glide back to the framing.
     static constexpr float kResetSeconds = 0.25f;
@@ -115,6 +120,7 @@ private:
     void Apply();
     void Drop();
     void UpdateTouches();
+    void BeginGesture();
     void UpdateGlide();
     Rect PictureRect() const;
 

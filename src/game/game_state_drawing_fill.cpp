@@ -1,5 +1,6 @@
 #include "game/game_state_drawing_fill.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/drawing_zone.h"
@@ -12,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/engine/input.h"
+#include "platform/engine/screen.h"
 #include "platform/render/texture.h"
 #include "services/analytics/i_buried_point.h"
 #include "services/native/native_controller.h"
@@ -72,6 +74,18 @@ void GameStateDrawingFill::InputPressed() {
     heldByGesture_ = false;
     Pencil::instance->lifted = false;
     lastPressPos = PointerPosition() * 0.5f;
+    // A finger may be the first of a pinch: it paints once it has moved a little or stayed a
+    // moment alone (a mouse paints at once).
+    graceUntil_ = Input::touchCount() > 0 ? Time::unscaledTime() + kTouchGraceSeconds : -1.0f;
+    graceFrom_ = PointerPosition();
+}
+
+bool GameStateDrawingFill::InTouchGrace() {
+    if (graceUntil_ < 0) return false;
+    const float travel = std::max(4.0f, kTouchGraceTravel * float(Screen::width()));
+    if (Time::unscaledTime() < graceUntil_ && Vector2::Distance(PointerPosition(), graceFrom_) < travel) return true;
+    graceUntil_ = -1;
+    return false;
 }
 
 void GameStateDrawingFill::InputReleased() {
@@ -84,7 +98,10 @@ void GameStateDrawingFill::UpdateState() {
     // until every finger has lifted and one presses again.
     if (ZoomControl::AnyGesture()) heldByGesture_ = true;
     if (heldByGesture_) {
+        graceUntil_ = -1;
         if (!Pencil::instance->lifted) InputReleased();
+    } else if (InTouchGrace()) {
+        // Nothing yet: the movement so far is painted when the grace ends.
     } else if (fillType == FillType::自动涂色)
         UpdateAutoFill();
     else

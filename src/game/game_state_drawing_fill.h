@@ -3,7 +3,9 @@
 // like a cursor on a trackpad and leaves growing stamps; 90 % of the region shows the next-fill
 // button) or automatically (while the finger is down the pencil walks the region's fill path,
 // stamping as it goes, and the region ends by itself at the path's end). While the picture is
-// zoomed the finger's movement is scaled down with the zoom (drawing/zoom_control.h).
+// zoomed the finger's movement is scaled down with the zoom (drawing/zoom_control.h). A finger's
+// press paints only after a short grace (or once it has moved a little), so the first finger of
+// a pinch paints nothing; a mouse paints at once.
 //
 // Units: pointer positions in half screen pixels, `pencilPos` in world units, stamps in
 // fill-texture pixels (100 per world unit, texture centre at the world origin).
@@ -53,6 +55,15 @@ public:
 
 private:
     bool heldByGesture_ = false;  // a zoom gesture took the fingers: no painting until a new press
+    // A finger's press waits this long, or until it has moved this share of the screen width,
+    // before it paints: a second finger within it makes a pinch that has painted nothing. The
+    // pencil's body takes six frames to come down (100 ms at 60 Hz, 42 ms at 144 Hz); the
+    // grace makes every screen wait as long as a 60 Hz one.
+    static constexpr float kTouchGraceSeconds = 0.1f;
+    static constexpr float kTouchGraceTravel = 0.01f;
+    float graceUntil_ = -1;  // while a press is in its grace, the time it ends
+    Vector2 graceFrom_;      // where that press began, screen pixels
+    bool InTouchGrace();
     Task<void> FinishFillAsync();
     void UpdateHandFill();
     void UpdateSingleHandFill();

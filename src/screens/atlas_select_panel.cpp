@@ -26,6 +26,7 @@
 #include "platform/uikit/ui_kit.h"
 #include "screens/gallery_panel.h"
 #include "screens/picture_sprites.h"
+#include "screens/resume_offer.h"
 #include "screens/screen_text.h"
 #include "screens/settings_panel.h"
 #include "services/analytics/analytics_controller.h"
@@ -115,12 +116,21 @@ void AtlasItem::Init(int id) {
         if (progressText) progressText->SetText(std::to_string(done) + "/" + std::to_string(total));
     }
     // A picture of this album left unfinished: the card says it goes on where the player stopped.
-    bool unfinished = false;
-    if (levels && !finished && total > 0) unfinished = LevelResume::Has(levels->GetSvgIdByLevel(id, levels->GetAtlasStartLevel(id)));
-    if (resumeMark) resumeMark->SetActive(unfinished);
+    if (resumeMark) resumeMark->SetActive(!finished && UnfinishedPicture(id) != 0);
 }
 
-void AtlasItem::OnClicked() {
+int AtlasItem::UnfinishedPicture(int atlasId) {
+    LevelManager* levels = LevelManager::instance;
+    if (!levels) return 0;
+    const int total = levels->GetAtlasLevelCount(atlasId);
+    if (total <= 0 || levels->GetAtlasCompletedLevel(atlasId) >= total) return 0;
+    const int svg = levels->GetSvgIdByLevel(atlasId, levels->GetAtlasStartLevel(atlasId));
+    return LevelResume::Has(svg) ? svg : 0;
+}
+
+void AtlasItem::OnClicked() { EnterAlbum(atlasId); }
+
+void AtlasItem::EnterAlbum(int atlasId) {
     LevelManager* levels = LevelManager::instance;
     if (!levels) return;
     levels->SetCurrentAtlas(atlasId);
@@ -197,6 +207,7 @@ void AtlasSelectPanel::FitScreen() {
 void AtlasSelectPanel::OnEnable() {
     if (!content) return;  // still being built
     FitScreen();
+    const bool levelWasUp = GameControl::instance && GameControl::instance->drawingZone && GameControl::instance->drawingZone->Inited();
     if (GameControl::instance && GameControl::instance->drawingZone) GameControl::instance->drawingZone->ExitLevel();
     if (!atlasDatas && LevelManager::instance) atlasDatas = &LevelManager::instance->GetAtlasDatas();
     PoolManager* pools = PoolManager::GetInstance();
@@ -210,6 +221,13 @@ void AtlasSelectPanel::OnEnable() {
         }
     }
     if (auto* scroll = gameObject()->GetComponentInChildren<ScrollRect>()) scroll->SetVerticalNormalizedPosition(1);
+    // The first show of a start offers to go on with a picture left unfinished, unless a level
+    // was played first (a new player's road).
+    if (!startOfferDone_) {
+        startOfferDone_ = true;
+        if (!levelWasUp)
+            if (const int album = ResumeOffer::AlbumToOffer()) ResumeOffer::Open(transform(), album, AtlasItem::UnfinishedPicture(album));
+    }
     if (onShown) onShown();
 }
 

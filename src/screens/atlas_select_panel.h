@@ -55,6 +55,11 @@ public:
 
     void Init(int id);
     void OnClicked();
+    /// Enters album `atlasId` at its next picture, as a tap on its card does (a picture left
+    /// unfinished goes on where the player stopped).
+    static void EnterAlbum(int atlasId);
+    /// The svg id of album `atlasId`'s next picture when it was left unfinished, else 0.
+    static int UnfinishedPicture(int atlasId);
 
 protected:
     void Awake() override;
@@ -83,6 +88,9 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    bool startOfferDone_ = false;
 };
 
 /// The album list panel under `canvas` (inactive), with the entry template registered.

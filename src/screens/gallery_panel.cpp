@@ -27,6 +27,7 @@
 #include "screens/atlas_select_panel.h"
 #include "screens/back_navigation.h"
 #include "screens/gallery_export.h"
+#include "screens/resume_offer.h"
 #include "screens/screen_gallery.h"
 #include "screens/screen_text.h"
 #include "shell/ui_manager.h"
@@ -305,6 +306,17 @@ void GalleryPanel::RegisterScreens() {
                                  LevelResume::Put({svg, 1, 1, 1, {}});
                                  ui->HideAtlasSelectPanel();
                                  ui->ShowAtlasSelectPanel();
+                             },
+                             30});
+    // The same player's next start: the offer to go on with that picture.
+    ScreenGallery::Register({"resume-offer", [] {
+                                 LevelManager* levels = LevelManager::instance;
+                                 UIManager* ui = UIManager::instance;
+                                 if (!levels || !ui || !ui->atlasSelectPanel) return;
+                                 const int album = kAtlasDisplayOrder[0];
+                                 const int svg = levels->GetSvgIdByLevel(album, levels->GetAtlasStartLevel(album));
+                                 LevelResume::Put({svg, 1, 1, 1, {}});
+                                 ResumeOffer::Open(ui->atlasSelectPanel->transform(), album, svg);
                              },
                              30});
     ScreenGallery::Register({"gallery-empty", [] {

@@ -52,6 +52,7 @@
 #include "screens/back_navigation.h"
 #include "screens/loading_panel.h"
 #include "screens/parental_gate.h"
+#include "screens/resume_offer.h"
 #include "screens/settings_panel.h"
 #include "services/analytics/kra_controller.h"
 #include "services/analytics/kra_platform_base.h"
@@ -522,12 +523,9 @@ TEST(ScreensFlow, TheGalleryShowsFinishedPicturesNewestFirstAndExportsAndReplays
     EXPECT_EQ(GameControl::instance->gameStageInfo.drawStage, 0);
 }
 
-TEST(ScreensFlow, AnAlbumWhosePictureWasLeftUnfinishedSaysContinueAndOpensIt) {
-    GameRun run(UserDir("continue"), true);
-    run.Seconds(2.5);
-    const int album = 5, svg = LevelManager::instance->GetSvgIdByLevel(album, LevelManager::instance->GetAtlasStartLevel(album));
-    // Two strokes traced, then home.
-    for (int traced = 0; traced < 2;) {
+// Traces `count` strokes of the level in play, each to its end, as a held pencil does.
+void TraceStrokes(GameRun& run, int count) {
+    for (int traced = 0; traced < count;) {
         GameControl* control = GameControl::instance;
         if (control->canDraw && GameStateManager::instance->currentState == GameStateManager::instance->drawingLineState.get()) {
             Pencil::instance->pressed = true;
@@ -540,6 +538,13 @@ TEST(ScreensFlow, AnAlbumWhosePictureWasLeftUnfinishedSaysContinueAndOpensIt) {
         }
         run.scope.Frame();
     }
+}
+
+TEST(ScreensFlow, AnAlbumWhosePictureWasLeftUnfinishedSaysContinueAndOpensIt) {
+    GameRun run(UserDir("continue"), true);
+    run.Seconds(2.5);
+    const int album = 5, svg = LevelManager::instance->GetSvgIdByLevel(album, LevelManager::instance->GetAtlasStartLevel(album));
+    TraceStrokes(run, 2);  // then home
     ASSERT_TRUE(LevelResume::Has(svg));
     run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
     auto* list = GameObject::FindObjectOfType<AtlasSelectPanel>();
@@ -670,4 +675,85 @@ TEST(ScreensFlow, TheColourSymbolsSwitchIsOffAtFirstAndLastsAcrossLaunches) {
     GameRun third(dir, false);
     third.Seconds(2.5);
     EXPECT_FALSE(ColourAid::Enabled());
+}
+
+// The start after a picture was left unfinished offers to go on with it: "Later" closes the
+// offer and leaves the badge, back does the same, "Continue" goes on where the player stopped.
+// The offer comes once per start, never after a level was played first, and writes nothing.
+TEST(ScreensFlow, TheNextStartOffersToGoOnWithAnUnfinishedPicture) {
+    const std::string dir = UserDir("resume-offer");
+    const int album = 5;
+    int svg = 0;
+    {
+        GameRun run(dir, true);  // a new player: straight into album 5's first picture
+        run.Seconds(2.5);
+        svg = GameConfig::Instance()->svgFileId;
+        TraceStrokes(run, 2);
+        ASSERT_TRUE(LevelResume::Has(svg));
+        run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
+        // The album list's first show of this run came after a level: no offer.
+        EXPECT_EQ(ResumeOffer::Showing(), nullptr);
+    }
+    const std::string offerPath = "UICanvas/AtlasSelectPanel/ResumeOffer";
+    auto savedProgress = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& [path, bytes] : FilesUnder(dir))
+            if (path.find("Resume") != std::string::npos || path.find("Gallery") != std::string::npos) files[path] = bytes;
+        return files;
+    };
+    const auto before = savedProgress();
+    ASSERT_FALSE(before.empty());
+    auto badgeShows = [&] {
+        for (AtlasItem* item : GameObject::FindObjectOfType<AtlasSelectPanel>()->Items())
+            if (item->atlasId == album) return item->resumeMark->activeSelf();
+        return false;
+    };
+    {
+        GameRun run(dir, false);
+        run.Seconds(2.5);
+        ResumeOffer* offer = ResumeOffer::Showing();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->atlasId, album);
+        EXPECT_EQ(offer->svgId, svg);
+        EXPECT_EQ(savedProgress(), before);
+        EXPECT_NE(run.Find(offerPath + "/Fit/Card/Frame/Picture")->GetComponent<Image>()->sprite, nullptr);
+        run.Tap(run.Find(offerPath + "/Fit/Card/LaterButton"));
+        EXPECT_EQ(ResumeOffer::Showing(), nullptr);
+        EXPECT_EQ(run.Find(offerPath), nullptr);
+        EXPECT_TRUE(UIManager::instance->atlasSelectPanel->activeInHierarchy());
+        EXPECT_FALSE(UIManager::instance->gamingPanel->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(badgeShows());
+        // Once per start: the list shown again (the gallery and back) offers nothing.
+        run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/GalleryButton"));
+        BackNavigation::Request();
+        run.Seconds(0.4);
+        UIManager::instance->HideAtlasSelectPanel();
+        UIManager::instance->ShowAtlasSelectPanel();
+        run.Seconds(0.4);
+        EXPECT_EQ(ResumeOffer::Showing(), nullptr);
+        EXPECT_EQ(savedProgress(), before);
+    }
+    {
+        GameRun run(dir, false);
+        run.Seconds(2.5);
+        ASSERT_NE(ResumeOffer::Showing(), nullptr);
+        BackNavigation::Request();  // back closes the offer, not the list
+        run.Seconds(0.4);
+        EXPECT_EQ(ResumeOffer::Showing(), nullptr);
+        EXPECT_EQ(run.Find("UICanvas/QuitDialog"), nullptr);
+        EXPECT_TRUE(badgeShows());
+    }
+    {
+        GameRun run(dir, false);
+        run.Seconds(2.5);
+        ASSERT_NE(ResumeOffer::Showing(), nullptr);
+        run.Tap(run.Find(offerPath + "/Fit/Card/ContinueButton"));
+        run.Seconds(0.5);
+        EXPECT_EQ(ResumeOffer::Showing(), nullptr);
+        EXPECT_FALSE(UIManager::instance->atlasSelectPanel->activeInHierarchy());
+        EXPECT_EQ(LevelManager::instance->GetCurrentAtlas(), album);
+        EXPECT_EQ(GameConfig::Instance()->svgFileId, svg);
+        EXPECT_EQ(GameControl::instance->gameStageInfo.drawStage, 2);
+        EXPECT_EQ(run.Find(offerPath), nullptr);  // and never over the level
+    }
 }

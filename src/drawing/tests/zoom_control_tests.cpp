@@ -10,6 +10,7 @@
 #include "game/tests/play_fixture.h"
 #include "platform/engine/screen.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/event_system.h"
 
 namespace {
@@ -320,4 +321,90 @@ TEST(ZoomControl, WhilePaintingTheViewGlidesToKeepTheBrushInSight) {
     play.Steps(60);
     EXPECT_TRUE(inView(fill->pencilPos));
     EXPECT_FLOAT_EQ(zoom->Zoom(), 5.0f);  // panned, not zoomed out
+}
+
+// A finger that lands on a colour button and becomes one of a pinch's two fingers picks no
+// colour when it lifts there; alone, the same tap picks it.
+TEST(ZoomControl, APinchThatStartsOnAColourButtonPicksNoColour) {
+    for (bool pinch : {true, false}) {
+        SCOPED_TRACE(pinch ? "pinch" : "tap");
+        PlayScene play;
+        ASSERT_NO_FATAL_FAILURE(ReachColours(play));
+        play.ui->HideAtlasSelectPanel();  // the level was loaded without leaving the album list
+        ASSERT_TRUE(play.panel->IsColorSelectShowing());
+        const Rect button = RectTransform::Of(play.panel->selectColorRoot->transform()->GetChild(0)->gameObject())->ScreenBounds();
+        const Vector2 at{button.x + button.width * 0.5f, button.y + button.height * 0.5f};
+        const Vector2 other = ScreenCentre() + Vector2{0, 200};
+        Input::FeedTouch(1, TouchPhase::Began, at);
+        play.Steps(2);
+        ASSERT_NE(EventSystem::current().pressedObject(), nullptr);
+        if (pinch) {
+            Input::FeedTouch(2, TouchPhase::Began, other);
+            play.Steps(2);
+            EXPECT_TRUE(ZoomControl::instance->Gesturing());
+            Input::FeedTouch(2, TouchPhase::Moved, other + Vector2{0, 150});
+            play.Steps(2);
+            Input::FeedTouch(2, TouchPhase::Ended, other + Vector2{0, 150});
+            play.Steps(2);
+        }
+        Input::FeedTouch(1, TouchPhase::Ended, at);
+        play.Steps(30);
+        EXPECT_EQ(play.InChoosing(), pinch);
+        EXPECT_EQ(play.InPainting(), !pinch);
+    }
+}
+
+// A finger's press waits a moment before it paints, so a second finger landing just after it
+// makes a pinch that has painted nothing; a finger alone paints after that moment, or as soon
+// as it moves a little. Both fills, on a 144 Hz screen, where the pencil comes down in 42 ms and
+// the second finger lands at 76 ms.
+TEST(ZoomControl, AFingerLandingJustBeforeTheSecondPaintsNothing) {
+    constexpr double kFrame = 1.0 / 144;
+    struct Case {
+        FillType fill;
+        int secondAfter;    // frames after the first finger (0: none)
+        Vector2 firstMove;  // screen pixels, each of the first `moveFrames` frames
+        int moveFrames;
+        bool paints;
+    } cases[] = {
+        {FillType::手动涂色, 11, {0.5f, 0}, 20, false}, {FillType::自动涂色, 11, {0, 0}, 0, false},
+        {FillType::手动涂色, 0, {0.5f, 0}, 20, true},   {FillType::自动涂色, 0, {0, 0}, 0, true},
+        {FillType::手动涂色, 11, {14, 0}, 1, true},  // moved: it paints before the second finger
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.fill == FillType::自动涂色 ? "auto" : "hand") << " fill, second finger after "
+                                        << c.secondAfter << " frames, move " << c.firstMove << " x " << c.moveFrames);
+        PlaySettings settings;
+        settings.fillType = c.fill;
+        PlayScene play(settings);
+        ASSERT_NO_FATAL_FAILURE(ReachColours(play));
+        play.PickColor(0);
+        ASSERT_TRUE(play.InPainting());
+        GameStateDrawingFill* fill = play.states->drawingFillState.get();
+        // Hand fill counts the region's painted pixels; auto fill walks its path.
+        auto painted = [&] { return c.fill == FillType::手动涂色 ? play.Stage().fillPixelAmount : -float(fill->tempDrawPath.size()); };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) play.scope.Frame(kFrame);
+        };
+        const float before = painted();
+        Vector2 finger = ScreenCentre();
+        Input::FeedTouch(1, TouchPhase::Began, finger);
+        frames(1);
+        play.Press();
+        for (int i = 1; i <= 24; ++i) {
+            if (i == c.secondAfter) Input::FeedTouch(2, TouchPhase::Began, finger + Vector2{200, 0});
+            if (i <= c.moveFrames) finger += c.firstMove;
+            Input::FeedTouch(1, TouchPhase::Moved, finger);
+            frames(1);
+        }
+        if (c.secondAfter > 0) Input::FeedTouch(2, TouchPhase::Ended, finger + Vector2{200, 0});
+        frames(2);
+        Input::FeedTouch(1, TouchPhase::Ended, finger);
+        play.Release();
+        play.Steps(30);  // the stamps grow to their full size
+        if (c.paints)
+            EXPECT_GT(painted(), before);
+        else
+            EXPECT_EQ(painted(), before);
+    }
 }

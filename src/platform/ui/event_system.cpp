@@ -241,6 +241,13 @@ void EventSystem::ProcessMove(Vector2 pos) {
         Execute<IDragHandler>(data_.pointerDrag, [this](IDragHandler* h) { h->OnDrag(data_); });
 }
 
+void EventSystem::CancelPress() {
+    if (!pressed_) return;
+    data_.eligibleForClick = false;
+    if (GameObject* press = std::exchange(data_.pointerPress, nullptr))
+        Execute<IPointerUpHandler>(press, [this](IPointerUpHandler* h) { h->OnPointerUp(data_); });
+}
+
 void EventSystem::ProcessRelease(Vector2, GameObject* hit) {
     GameObject* press = data_.pointerPress;
     if (press) Execute<IPointerUpHandler>(press, [this](IPointerUpHandler* h) { h->OnPointerUp(data_); });

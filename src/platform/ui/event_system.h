@@ -129,6 +129,10 @@ public:
     bool IsPointerOver(const GameObject* object) const;
     /// The object pressed and not yet released (null when none).
     GameObject* pressedObject() const { return data_.pointerPress; }
+    /// The press under way will not click: its object gets OnPointerUp now, and the release
+    /// later clicks nothing (a second finger made the press part of a gesture). A drag under
+    /// way goes on.
+    void CancelPress();
     const PointerEventData& pointer() const { return data_; }
 
     GameObject* currentSelectedGameObject() const { return selected_; }
