@@ -12,6 +12,7 @@
 namespace {
 
 thread_local ScanlineCoverage t_cov;
+thread_local std::vector<Vector2> t_points;  // a mesh's positions in window pixels
 
 bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -100,11 +101,28 @@ void BlendRun(Color32* p, int n, Color32 src, uint32_t a, bool replace) {
     }
 }
 
-// Blends the coverage gathered in t_cov onto the target, painted with `paint`.
-void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterParams& params) {
+// The part of the target a draw may change: the target cut to the clip box. Coverage is
+// gathered on a grid of this window's size, geometry shifted by (-x, -y), so rows above and
+// below it are dropped and columns left of it count only as cover.
+struct Window {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+Window WindowOf(const Texture& target, const RasterParams& params) {
+    PixelRect r{0, 0, target.width(), target.height()};
+    if (params.clip) r = r.Intersect(*params.clip);
+    if (r.empty()) return {};
+    return {r.x, r.y, r.width, r.height};
+}
+
+// Blends the coverage gathered in t_cov onto the target, painted with `paint` (whose pixel
+// positions are the window's).
+void Composite(Texture& target, const Window& win, const Paint& paint, bool evenOdd, const RasterParams& params) {
     ScanlineCoverage& cov = t_cov;
     if (cov.empty()) return;
     const int tw = target.width();
+    const int ox = win.x, oy = win.y;
     // The dirty rectangle is widened row by row below; MutableData only marks it.
     int lx = tw, ly = target.height(), hx = 0, hy = 0;
     Color32* px = target.MutableData({});
@@ -114,10 +132,13 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
     const uint32_t srcA = uint32_t(std::lround(alpha * 65536.0f));  // 0..65536
     const Texture* mask = params.mask;
     const bool aa = params.antialias, replace = params.replace;
-    const auto rowHint = [&](int y, int x) { __builtin_prefetch(px + size_t(y) * size_t(tw) + size_t(x), 1); };
-    cov.Sweep(evenOdd, [&](int y, int x, int n, int c) {
+    const auto rowHint = [&](int y, int x) {
+        __builtin_prefetch(px + size_t(y + oy) * size_t(tw) + size_t(x + ox), 1);
+    };
+    cov.Sweep(evenOdd, [&](int ly0, int lx0, int n, int c) {
         if (!aa) c = c >= 128 ? 256 : 0;
         if (c == 0) return;
+        const int x = lx0 + ox, y = ly0 + oy;
         lx = std::min(lx, x);
         hx = std::max(hx, x + n);
         ly = std::min(ly, y);
@@ -140,7 +161,7 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
             if (uniform) {
                 Blend(out[i], float(src.r), float(src.g), float(src.b), f * alpha, replace);
             } else {
-                const Color k = paint.At(float(x + i) + 0.5f, float(y) + 0.5f);
+                const Color k = paint.At(float(lx0 + i) + 0.5f, float(ly0) + 0.5f);
                 Blend(out[i], k.r * 255.0f, k.g * 255.0f, k.b * 255.0f, f * std::clamp(k.a, 0.0f, 1.0f), replace);
             }
         }
@@ -150,7 +171,7 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
 
 // Starts `cov` on the target with the pixel box of `n` points (mapped by m, when given) as its
 // promise, with a pixel of margin; non-finite points are left out (their edges are dropped).
-void BeginAround(ScanlineCoverage& cov, const Texture& target, const Vector2* pts, const uint32_t* index, size_t n,
+void BeginAround(ScanlineCoverage& cov, const Window& win, const Vector2* pts, const uint32_t* index, size_t n,
                  const float* m) {
     float lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
     for (size_t k = 0; k < n; ++k) {
@@ -162,14 +183,14 @@ void BeginAround(ScanlineCoverage& cov, const Texture& target, const Vector2* pt
         hx = std::max(hx, p.x);
         hy = std::max(hy, p.y);
     }
-    const float w = float(target.width()), h = float(target.height());
+    const float w = float(win.width), h = float(win.height);
     if (!(lx <= hx && ly <= hy)) {
-        cov.Begin(target.width(), target.height());
+        cov.Begin(win.width, win.height);
         return;
     }
     // Clamped while still floats: far-away geometry must not overflow the conversion.
     auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
-    cov.BeginBox(target.width(), target.height(), clampTo(std::floor(lx) - 1, w), clampTo(std::floor(ly) - 1, h),
+    cov.BeginBox(win.width, win.height, clampTo(std::floor(lx) - 1, w), clampTo(std::floor(ly) - 1, h),
                  clampTo(std::ceil(hx) + 1, w), clampTo(std::ceil(hy) + 1, h));
 }
 
@@ -203,8 +224,8 @@ bool UvMapping(const std::vector<Vector2>& pts, const Mesh& mesh, uint32_t first
     return false;
 }
 
-void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pts, uint32_t first, uint32_t count,
-               const Texture* texture, const RasterParams& params) {
+void DrawRange(Texture& target, const Window& win, const Mesh& mesh, const std::vector<Vector2>& pts, uint32_t first,
+               uint32_t count, const Texture* texture, const RasterParams& params) {
     if (count < 3) return;
     const bool textured = texture && texture->width() > 0 && mesh.uvs.size() == mesh.vertices.size();
     bool uniform = true;
@@ -227,9 +248,9 @@ void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pt
             paint.c2 = Color(mesh.colors[mesh.indices[k + 2]]);
             if (textured && UvMapping(pts, mesh, k, 3, paint.pixelToUv)) paint.texture = texture;
             const Vector2 tri[3] = {paint.t0, paint.t1, paint.t2};
-            BeginAround(cov, target, tri, nullptr, 3, nullptr);
+            BeginAround(cov, win, tri, nullptr, 3, nullptr);
             AddTriangle(cov, paint.t0, paint.t1, paint.t2);
-            Composite(target, paint, false, params);
+            Composite(target, win, paint, false, params);
         }
         return;
     }
@@ -237,33 +258,40 @@ void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pt
     paint.base = Color(c0) * params.tint;
     if (paint.base.a <= 0 && !params.replace) return;
     if (textured && UvMapping(pts, mesh, first, count, paint.pixelToUv)) paint.texture = texture;
-    BeginAround(cov, target, pts.data(), mesh.indices.data() + first, count, nullptr);
+    BeginAround(cov, win, pts.data(), mesh.indices.data() + first, count, nullptr);
     for (uint32_t k = first; k + 3 <= first + count; k += 3)
         AddTriangle(cov, pts[mesh.indices[k]], pts[mesh.indices[k + 1]], pts[mesh.indices[k + 2]]);
-    Composite(target, paint, false, params);
+    Composite(target, win, paint, false, params);
 }
 
 }  // namespace
 
 void SoftwareRasterizer::DrawMesh(Texture& target, const Mesh& mesh, const Affine2D& worldToPixel,
                                   const Texture* texture, const RasterParams& params) {
-    if (mesh.indices.empty() || target.width() <= 0 || target.height() <= 0) return;
-    std::vector<Vector2> pts(mesh.vertices.size());
-    for (size_t i = 0; i < pts.size(); ++i) pts[i] = worldToPixel.MultiplyPoint(mesh.vertices[i]);
+    if (mesh.indices.empty()) return;
+    const Window win = WindowOf(target, params);
+    if (win.empty()) return;
+    // Positions in the window's pixels.
+    Affine2D toWindow = worldToPixel;
+    toWindow.m02 -= float(win.x);
+    toWindow.m12 -= float(win.y);
+    std::vector<Vector2>& pts = t_points;
+    pts.resize(mesh.vertices.size());
+    for (size_t i = 0; i < pts.size(); ++i) pts[i] = toWindow.MultiplyPoint(mesh.vertices[i]);
     // Indices that point past the vertices would read garbage: such a mesh is refused whole.
     for (uint32_t i : mesh.indices)
         if (i >= pts.size()) return;
     if (!mesh.colors.empty() && mesh.colors.size() != mesh.vertices.size()) return;
     const uint32_t total = uint32_t(mesh.indices.size() / 3 * 3);
     if (mesh.layers.empty()) {
-        DrawRange(target, mesh, pts, 0, total, texture, params);
+        DrawRange(target, win, mesh, pts, 0, total, texture, params);
         return;
     }
     for (const MeshLayer& layer : mesh.layers) {
         if (layer.fringe) continue;
         const uint32_t first = std::min(layer.firstIndex / 3 * 3, total);
         const uint32_t count = std::min(layer.indexCount / 3 * 3, total - first);
-        DrawRange(target, mesh, pts, first, count, texture, params);
+        DrawRange(target, win, mesh, pts, first, count, texture, params);
     }
 }
 
@@ -296,14 +324,16 @@ void PathOutline::CloseContour() {
 
 void SoftwareRasterizer::FillOutline(Texture& target, const PathOutline& outline, const Affine2D& worldToPixel,
                                      bool evenOdd, Color color, const RasterParams& params) {
-    if (outline.ends.empty() || target.width() <= 0 || target.height() <= 0) return;
+    if (outline.ends.empty()) return;
+    const Window win = WindowOf(target, params);
+    if (win.empty()) return;
     Paint paint;
     paint.base = color * params.tint;
     if (paint.base.a <= 0 && !params.replace) return;
     ScanlineCoverage& cov = t_cov;
     const Affine2D& t = worldToPixel;
-    const float m[6] = {t.m00, t.m01, t.m02, t.m10, t.m11, t.m12};
-    BeginAround(cov, target, outline.points.data(), nullptr, std::min<size_t>(outline.points.size(), outline.ends.back()),
+    const float m[6] = {t.m00, t.m01, t.m02 - float(win.x), t.m10, t.m11, t.m12 - float(win.y)};
+    BeginAround(cov, win, outline.points.data(), nullptr, std::min<size_t>(outline.points.size(), outline.ends.back()),
                 m);
     uint32_t start = 0;
     for (uint32_t end : outline.ends) {
@@ -311,5 +341,5 @@ void SoftwareRasterizer::FillOutline(Texture& target, const PathOutline& outline
         cov.AddPolygon(outline.points.data() + start, end - start, m);
         start = end;
     }
-    Composite(target, paint, evenOdd, params);
+    Composite(target, win, paint, evenOdd, params);
 }

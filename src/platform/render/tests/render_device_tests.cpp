@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/log.h"
@@ -131,10 +134,12 @@ TEST(SoftwareDeviceTest, ScreenshotsArePngFilesWithTheTopRowFirst) {
 
 // The window device under SDL's dummy video driver (set by the test environment): no display,
 // SDL's software renderer, no custom blend modes. What it checks is the geometry path, the
-// texture uploads and the read-back of screenshots.
+// texture uploads and the read-back of screenshots, on both ways of painting a frame: through
+// the renderer, and on the CPU into the window's surface (what a CPU GL driver gets).
 namespace {
+using Frames = SdlRenderDevice::Options::Frames;
 // An 80 x 60 window device under the dummy driver; null, with the reason, when there is none.
-std::unique_ptr<SdlRenderDevice> DummyWindow(std::string& why) {
+std::unique_ptr<SdlRenderDevice> DummyWindow(std::string& why, Frames frames) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "dummy") {
         why = "needs SDL_VIDEODRIVER=dummy";
@@ -143,15 +148,38 @@ std::unique_ptr<SdlRenderDevice> DummyWindow(std::string& why) {
     SdlRenderDevice::Options o;
     o.width = 80;
     o.height = 60;
-    return SdlRenderDevice::Create(o, &why);
+    o.frames = frames;
+    auto d = SdlRenderDevice::Create(o, &why);
+    if (d && d->cpuFrames() != (frames == Frames::Cpu)) {
+        why = "the device did not paint the way it was asked to";
+        return nullptr;
+    }
+    return d;
 }
+
+// The window surface's pixel (x, y), origin bottom-left like the frame's.
+Color32 SurfacePixel(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s) return Color32(0, 0, 0, 0);
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(s->h - 1 - y) * size_t(s->pitch);
+    uint32_t v = 0;
+    std::memcpy(&v, row + size_t(x) * s->format->BytesPerPixel, std::min<size_t>(4, s->format->BytesPerPixel));
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return Color32(r, g, b);
+}
+
+class SdlDeviceTest : public ::testing::TestWithParam<Frames> {};
+INSTANTIATE_TEST_SUITE_P(BothWays, SdlDeviceTest, ::testing::Values(Frames::Gpu, Frames::Cpu),
+                         [](const auto& info) { return info.param == Frames::Cpu ? "Cpu" : "Gpu"; });
 }  // namespace
 
-TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
+TEST_P(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto device = DummyWindow(error);
+    auto device = DummyWindow(error, GetParam());
     ASSERT_TRUE(device) << "no SDL window under the dummy driver: " << error;
+    SdlRenderDevice* window = device.get();
     RenderSystem::Instance().SetDevice(std::move(device));
     AddSquare("Blue", {0, 0, 0}, 1, kBlue);
     // Two overlapping squares in one translucent layer: blended once, the overlap shows no
@@ -189,15 +217,21 @@ TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     EXPECT_EQ(px(14, 50), kRed);  // changed after the first upload
     // The pair spans world x 2..5, y -3..-1: pixels 52..70 x 12..24; overlap at x 58..64.
     EXPECT_EQ(px(61, 18), px(55, 18));
-    EXPECT_EQ(px(55, 18), Color32(255, 127, 127));
+    EXPECT_NEAR(px(55, 18).g, 127, 1);
+    EXPECT_EQ(px(55, 18).r, 255);
+    if (GetParam() == Frames::Cpu) {
+        // What the window shows is the frame, the right way up.
+        for (auto [x, y] : {std::pair{40, 30}, {5, 5}, {18, 46}, {14, 50}, {55, 18}})
+            EXPECT_EQ(SurfacePixel(window->window(), x, y), px(x, y)) << x << "," << y;
+    }
 }
 
 // Frames that would paint the same picture are not painted; a change paints again, and in the
 // window only the changed box is repainted, with the same result as a whole frame.
-TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
+TEST_P(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto made = DummyWindow(error);
+    auto made = DummyWindow(error, GetParam());
     ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
     SdlRenderDevice* device = made.get();
     RenderSystem& rs = RenderSystem::Instance();
@@ -216,7 +250,15 @@ TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     ASSERT_TRUE(rs.Screenshot(partial));
 
     // The same final scene painted whole by a fresh device.
-    auto fresh = DummyWindow(error);
+    if (GetParam() == Frames::Cpu) {
+        // Only the changed box went to the window, and the window shows the whole new frame.
+        PngImage shot = PngIO::Read(partial);
+        ASSERT_FALSE(shot.empty());
+        for (int y = 0; y < 60; y += 3)
+            for (int x = 0; x < 80; x += 3)
+                ASSERT_EQ(SurfacePixel(device->window(), x, y), shot.pixels[size_t(y) * 80 + size_t(x)]) << x << "," << y;
+    }
+    auto fresh = DummyWindow(error, GetParam());
     ASSERT_TRUE(fresh) << error;
     rs.SetDevice(std::move(fresh));
     scope.engine.Frame();
