@@ -148,6 +148,19 @@ void ScanlineCoverage::AddPolygon(const Vector2* pts, size_t n, const float m[6]
     }
 }
 
+void ScanlineCoverage::AddSegment(Vector2 p, Vector2 q) {
+    if (width_ <= 0 || height_ <= 0) return;
+    const float w = float(width_), h = float(height_);
+    const bool pIn = p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;  // false for NaN
+    const bool qIn = q.x >= 0 && q.x <= w && q.y >= 0 && q.y <= h;
+    if (pIn && qIn) {
+        AddFixed(int32_t(p.x * kOne + 0.5f), int32_t(p.y * kOne + 0.5f), int32_t(q.x * kOne + 0.5f),
+                 int32_t(q.y * kOne + 0.5f));
+        return;
+    }
+    AddLine(p, q);
+}
+
 void ScanlineCoverage::AddClipped(double x0, double y0, double x1, double y1) {
     // Within the target, so the fixed-point values fit 32 bits (sides are at most 16384).
     // Both are non-negative here, so adding a half and truncating rounds.

@@ -38,6 +38,9 @@ public:
     /// (m00, m01, m02, m10, m11, m12) first: the same as AddLine on every edge, with each point
     /// converted once.
     void AddPolygon(const Vector2* points, size_t count, const float m[6]);
+    /// One edge, converted exactly as AddPolygon converts its edges (so an edge added here
+    /// and the same edge of a polygon give the same cells).
+    void AddSegment(Vector2 p0, Vector2 p1);
     /// Whether any edge crossed the target.
     bool empty() const { return dense_ ? !denseUsed_ : cells_.empty(); }
     /// Cells stored so far (what the sweep will visit).

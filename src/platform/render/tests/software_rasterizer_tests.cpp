@@ -219,3 +219,30 @@ TEST(SoftwareRasterizerTest, ClipBoxPaintsItsPixelsAsTheWholeDrawDoes) {
             EXPECT_EQ(clipped.GetPixel(x, y), inside ? whole.GetPixel(x, y) : Color32(255, 255, 255, 255)) << x << "," << y;
         }
 }
+
+// A triangulated layer is drawn from its outline (shared edges cancel): a fan over a polygon,
+// one triangle of it given the other way round, paints what the polygon itself does.
+TEST(SoftwareRasterizerTest, TriangulatedLayerPaintsAsItsOutline) {
+    std::vector<Vector2> ring;
+    for (int k = 0; k < 10; ++k) {
+        const float a = float(k) * 0.6283185f, r = k % 2 ? 5.3f : 7.1f;
+        ring.push_back({8.2f + r * std::cos(a), 8.4f + r * std::sin(a)});
+    }
+    Mesh fan;
+    fan.vertices = ring;
+    fan.vertices.push_back({8.2f, 8.4f});  // centre, index 10
+    fan.colors.assign(fan.vertices.size(), Color32(20, 40, 200, 255));
+    for (uint32_t k = 0; k < 10; ++k) {
+        const uint32_t a = k, b = (k + 1) % 10;
+        if (k == 3) fan.indices.insert(fan.indices.end(), {10, b, a});  // turned the other way
+        else fan.indices.insert(fan.indices.end(), {10, a, b});
+    }
+    Texture fromMesh(17, 17), fromOutline(17, 17);
+    SoftwareRasterizer::DrawMesh(fromMesh, fan, Affine2D{});
+    SoftwareRasterizer::FillOutline(fromOutline, Outline({ring}), Affine2D{}, false, Color(Color32(20, 40, 200, 255)));
+    int most = 0;
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 17; ++x) most = std::max(most, std::abs(Alpha(fromMesh, x, y) - Alpha(fromOutline, x, y)));
+    EXPECT_LE(most, 1);
+    EXPECT_EQ(Alpha(fromMesh, 8, 8), 255);
+}
