@@ -22,26 +22,6 @@ inline uint8_t ToByte(float v) {
     return uint8_t(v + 0.5f);
 }
 
-// Straight-alpha source-over of colour (r, g, b in 0..255) with alpha `sa` in 0..1.
-inline void Blend(Color32& dst, float r, float g, float b, float sa, bool replace) {
-    if (replace) {
-        dst = Color32(ToByte(r), ToByte(g), ToByte(b), ToByte(sa * 255.0f));
-        return;
-    }
-    if (sa <= 0) return;
-    if (sa >= 1.0f || dst.a == 0) {
-        dst = Color32(ToByte(r), ToByte(g), ToByte(b), ToByte(sa * 255.0f));
-        return;
-    }
-    const float da = dst.a * (1.0f / 255.0f) * (1.0f - sa);
-    const float oa = sa + da;
-    const float inv = 1.0f / oa;
-    dst.r = ToByte((r * sa + dst.r * da) * inv);
-    dst.g = ToByte((g * sa + dst.g * da) * inv);
-    dst.b = ToByte((b * sa + dst.b * da) * inv);
-    dst.a = ToByte(oa * 255.0f);
-}
-
 // How a layer is coloured at a pixel centre.
 struct Paint {
     Color base;                   // uniform colour (tint applied)
