@@ -259,6 +259,66 @@ void PaintRun(Color32* out, int lx, int ly, int n, int c, int x, int y, const Pa
             return;
         }
     }
+    if (shade.texture && !shade.perVertex && !shade.point) {
+        // A texture alone (sprites, glyphs, the fill picture): when every sample of the run
+        // falls inside the texture, texel positions step in 16.16 fixed point with no clamping.
+        const Texture& t = *shade.texture;
+        const int tw = t.width(), th = t.height();
+        const float fx0 = shade.u0 + shade.ux * px + shade.uy * py, fy0 = shade.v0 + shade.vx * px + shade.vy * py;
+        const float fx1 = fx0 + shade.ux * float(n - 1), fy1 = fy0 + shade.vx * float(n - 1);
+        const float wmax = float(tw - 1), hmax = float(th - 1);
+        if (fx0 >= 0 && fx1 >= 0 && fy0 >= 0 && fy1 >= 0 && fx0 < wmax && fx1 < wmax && fy0 < hmax && fy1 < hmax) {
+            const Color32* tex = t.data();
+            int32_t fx = int32_t(fx0 * 65536.0f), fy = int32_t(fy0 * 65536.0f);
+            const int32_t dfx = int32_t(shade.ux * 65536.0f), dfy = int32_t(shade.vx * 65536.0f);
+            const uint32_t* base = shade.base;
+            for (int i = 0; i < n; ++i, fx += dfx, fy += dfy) {
+                uint32_t cov = uint32_t(c);
+                if (maskRow) {
+                    const int mx = x + i;
+                    if (mx >= maskEnd) break;
+                    const uint32_t m = maskRow[mx].a;
+                    if (m == 0) continue;
+                    cov = (cov * m * 257 + 32768) >> 16;
+                }
+                // Clamped again in fixed point: the stepped position may creep past the last
+                // texel by a rounding step.
+                const int xi = std::min(fx >> 16, tw - 2), yi = std::min(fy >> 16, th - 2);
+                const uint32_t tx = uint32_t(fx >> 8) & 255u, ty = uint32_t(fy >> 8) & 255u;
+                const Color32* p0 = tex + size_t(yi) * size_t(tw) + size_t(xi);
+                const Color32* p1 = p0 + tw;
+                const Color32 q[4] = {p0[0], p0[1], p1[0], p1[1]};
+                const uint32_t wt[4] = {(256 - tx) * (256 - ty), tx * (256 - ty), (256 - tx) * ty, tx * ty};
+                uint32_t col[4];
+                if ((q[0].a & q[1].a & q[2].a & q[3].a) == 255) {
+                    col[0] = (wt[0] * q[0].r + wt[1] * q[1].r + wt[2] * q[2].r + wt[3] * q[3].r + 32768) >> 16;
+                    col[1] = (wt[0] * q[0].g + wt[1] * q[1].g + wt[2] * q[2].g + wt[3] * q[3].g + 32768) >> 16;
+                    col[2] = (wt[0] * q[0].b + wt[1] * q[1].b + wt[2] * q[2].b + wt[3] * q[3].b + 32768) >> 16;
+                    col[3] = 255;
+                } else {
+                    uint64_t acc[3] = {0, 0, 0}, a = 0;
+                    for (int k = 0; k < 4; ++k) {
+                        const uint64_t wa = uint64_t(wt[k]) * q[k].a;
+                        a += wa;
+                        acc[0] += wa * q[k].r;
+                        acc[1] += wa * q[k].g;
+                        acc[2] += wa * q[k].b;
+                    }
+                    if (a == 0) {
+                        if (replace) BlendPixel(out[i], 0, 0, 0, 0, true);
+                        continue;
+                    }
+                    for (int k = 0; k < 3; ++k) col[k] = uint32_t((acc[k] + a / 2) / a);
+                    col[3] = uint32_t((a + 32768) >> 16);
+                }
+                for (int k = 0; k < 4; ++k) col[k] = (col[k] * base[k] + 128) >> 8;
+                const uint32_t a = uint32_t((uint64_t(cov * col[3]) * 16843009u + (1u << 23)) >> 24);
+                if (a == 0 && !replace) continue;
+                BlendPixel(out[i], col[0], col[1], col[2], std::min<uint32_t>(a, 65536), replace);
+            }
+            return;
+        }
+    }
     for (int i = 0; i < n; ++i, px += 1.0f) {
         uint32_t cov = uint32_t(c);  // 0..256
         if (maskRow) {
