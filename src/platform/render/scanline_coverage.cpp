@@ -25,6 +25,7 @@ void ScanlineCoverage::Begin(int width, int height) {
             const size_t row = size_t(y - by_) * size_t(bw_ + 1);
             std::fill_n(dCover_.begin() + long(row), bw_ + 1, 0);
             std::fill_n(dArea_.begin() + long(row), bw_ + 1, 0);
+            std::fill_n(dBits_.begin() + long(size_t(y - by_) * size_t(WordsPerRow())), WordsPerRow(), 0);
         }
         denseUsed_ = false;
     }
@@ -75,6 +76,9 @@ void ScanlineCoverage::SetDenseBox(int x0, int y0, int x1, int y1) {
         std::vector<int32_t>(want, 0).swap(dCover_);
         std::vector<int32_t>(want, 0).swap(dArea_);
     }
+    // Bits are zero between shapes too (the sweep clears those it reads).
+    const size_t bitWords = size_t(WordsPerRow()) * size_t(bh_);
+    if (dBits_.size() < bitWords) dBits_.resize(bitWords, 0);
 }
 
 void ScanlineCoverage::GoDense() {
