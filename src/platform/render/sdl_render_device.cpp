@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <dirent.h>
+#endif
 
 #include "platform/core/log.h"
 #include "platform/core/string_format.h"
@@ -80,6 +85,22 @@ std::string GlRendererName() {
     return name ? reinterpret_cast<const char*>(name) : std::string();
 }
 
+// Whether the machine has a GPU a GL driver could use. Only Linux answers no (no DRM device
+// under /dev/dri: a virtual display, a container); elsewhere the renderer's name decides.
+bool GpuDevicePresent() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    DIR* dir = opendir("/dev/dri");
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent* e = readdir(dir))
+        if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0) found = true;
+    closedir(dir);
+    return found;
+#else
+    return true;
+#endif
+}
+
 // Whether a renderer draws on the CPU: SDL's software renderer, or a GL driver that is itself a
 // software rasterizer.
 bool IsCpuRenderer(const std::string& sdlName, const std::string& glName) {
@@ -115,6 +136,18 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
     d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, options.width), std::max(1, options.height), windowFlags);
     if (!d->window_) return fail("SDL_CreateWindow");
+    if (options.frames == Options::Frames::Auto && !GpuDevicePresent()) {
+        // No GPU to drive: GL could only be a CPU renderer, so the frames go to the window's
+        // surface at once and no GL driver is loaded (Mesa's llvmpipe alone maps some 55 MB).
+        if (d->UseCpuFrames()) {
+            SDL_AddEventWatch(&SdlRenderDevice::WatchWindow, d.get());
+            const Vector2Int s = d->size();
+            Debug::Log(FormatIndexed("Render: no GPU device: frames painted by the software rasterizer, {0}x{1} pixels, "
+                                     "changed boxes shown",
+                                     s.x, s.y));
+            return d;
+        }
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, flags);
     if (!d->renderer_) {
@@ -160,19 +193,21 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
 bool SdlRenderDevice::UseCpuFrames() {
     // The GL renderer goes first: it would present over the surface. The window's surface must
     // be SDL's plain one (shared memory under X11), not a GL texture in disguise.
+    const bool hadRenderer = renderer_ != nullptr;
     textures_.reset();
     for (SDL_Texture** t : {&frameTarget_, &layerTarget_, &coverageTarget_, &isolateTarget_, &windowTarget_})
         if (*t) {
             SDL_DestroyTexture(*t);
             *t = nullptr;
         }
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->format->BytesPerPixel < 2) {
         Debug::LogWarning(std::string("Render: the window has no surface to paint on (") + SDL_GetError() +
                           "); frames stay on the GPU renderer");
+        if (!hadRenderer) return false;  // the caller makes it
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         renderer_ = SDL_CreateRenderer(window_, -1, flags);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
