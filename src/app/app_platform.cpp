@@ -25,6 +25,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_device.h"
 #include "platform/render/software_render_device.h"
+#include "screens/start_up_timeline.h"
 
 namespace {
 bool EnvSet(const char* name) {
@@ -34,7 +35,6 @@ bool EnvSet(const char* name) {
 
 // Set when the program's statics are made, before main().
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
-std::chrono::steady_clock::time_point ProcessStart() { return g_processStart; }
 
 std::function<void()>& BackHandler() {
     static std::function<void()> handler;
@@ -100,6 +100,9 @@ int RunWindow(const AppOptions& options, FrameStats& stats) {
         if (i == 0) {
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ProcessStart()).count();
             Debug::Log("First frame shown " + std::to_string(ms) + " ms after start");
+            StartUpTimeline::Mark("first frame");
+            StartUpTimeline::Finish();
+            Debug::Log(StartUpTimeline::Report());
         }
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         next += std::chrono::microseconds(1000000 / fps);
@@ -149,6 +152,8 @@ void RunInPage(const AppOptions& options) {
 
 }  // namespace
 
+std::chrono::steady_clock::time_point ProcessStart() { return g_processStart; }
+
 void SetBackHandler(std::function<void()> handler) { BackHandler() = std::move(handler); }
 
 void InstallQuitOnEscape() { SDL_AddEventWatch(QuitOnEscape, nullptr); }
@@ -172,6 +177,7 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
         o.height = options.height;
         std::string error;
         window = SdlRenderDevice::Create(o, &error);
+        StartUpTimeline::Mark("window");
         if (!window) {
             Debug::LogError("Cannot open a window (" + error + "); running headless");
             headless = true;
@@ -185,8 +191,10 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
         RenderSystem::Instance().SetDevice(std::move(window));
         SdlEventPump::Install();
         InstallQuitOnEscape();
-        // Windowed play has sound (headless runs keep to the dummy driver above).
-        AudioDevice::Open();
+        // Windowed play has sound (headless runs keep to the dummy driver above). The device
+        // opens while the loading screen is shown: nothing sounds before the first press.
+        AudioDevice::OpenInBackground();
+        StartUpTimeline::Mark("audio device");
     }
 
     SceneManager::LoadScene(firstScene);
@@ -205,6 +213,7 @@ int RunOnPlatform(const AppOptions& options, const std::string& firstScene) {
     }
     RenderSystem::Instance().Shutdown();
     Resources::Clear();
+    AudioDevice::Close();  // after waiting for it, if it is still being opened
     SDL_Quit();
     return code;
 }

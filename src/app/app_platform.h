@@ -1,6 +1,7 @@
 #pragma once
 // The platform the program runs on: a window (SDL, accelerated renderer, event pump) or a
 // headless surface (software renderer, no display, dummy audio), and the frame loop for each.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,9 @@ inline constexpr int kAutoplayMaxSeconds = 60 * 60;
 /// The frames an autoplay run may take at most: the longest time limit at 60 fps and a few
 /// seconds more, so that a headless robot reaches its own time limit, and says so, first.
 inline constexpr int kAutoplayFrameLimit = 60 * (kAutoplayMaxSeconds + 5);
+
+/// When the program's statics were made, before main(): where start-up times are counted from.
+std::chrono::steady_clock::time_point ProcessStart();
 
 /// Sets up the chosen platform, loads `firstScene`, runs frames until the window closes,
 /// Escape is pressed or `options.frames` have run, writes the screenshot if asked, and tears

@@ -55,6 +55,7 @@
 #include "screens/loading_panel.h"
 #include "screens/screen_gallery.h"
 #include "screens/settings_panel.h"
+#include "screens/start_up_timeline.h"
 #include "screens/toast_view.h"
 #include "services/ads/ads_controller.h"
 #include "shell/sound_manager.h"
@@ -132,6 +133,7 @@ AudioSource* AddSource(GameObject* g, const char* clip) {
 void BuildBootScene(Scene&) {
     // Texts first: every screen from here on shows them.
     if (Localization::Instance().LoadDefault()) Localization::Instance().SetLanguage(SettingsPanel::StartLanguage());
+    StartUpTimeline::Mark("language table");
 
     GameObject* sound = GameObject::Create("SoundManager");
     auto* sm = sound->AddComponent<SoundManager>();
@@ -143,7 +145,9 @@ void BuildBootScene(Scene&) {
     sm->drawStepCompletedAudioSource = AddSource(sound, "step_done");
     sm->clickAudioSource = AddSource(sound, "click");
     sm->levelCompletedAudioSource = AddSource(sound, "level_passed");
+    sm->failAudioSource = AddSource(sound, "fail");
     GameObject::DontDestroyOnLoad(sound);
+    StartUpTimeline::Mark("sounds");
 
     GameObject* levels = GameObject::Create("LevelManager");
     levels->AddComponent<LevelManager>();
@@ -153,8 +157,10 @@ void BuildBootScene(Scene&) {
     // The services that live for the whole process: online configuration, attribution,
     // cross-promotion.
     CreateServiceObjects();
+    StartUpTimeline::Mark("services");
     // The loading screen loads the tables and the album index, then opens "Game".
     BuildLoadingPanel();
+    StartUpTimeline::Mark("loading screen");
     if (!g_options.screensDir.empty()) ScreenGallery::Start(g_options.screensDir, g_options.screensTag);
 }
 

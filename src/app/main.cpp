@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/service_links.h"
 #include "screens/screen_gallery.h"
+#include "screens/start_up_timeline.h"
 #include "services/sdk/sdk_manager.h"
 #include "platform/engine/paths.h"
 #include "platform/render/sprite_resources.h"
@@ -40,6 +41,7 @@ int RunScreenGallery(const char* self, const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartUpTimeline::Begin(ProcessStart());
     ParsedOptions parsed = ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "drawgame: " << parsed.error << "\n" << AppUsage();
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
     WireServiceLinks();
     std::string firstScene = RegisterAppScenes(options);
     if (!options.demo) SDKManager::InitSDK();
+    StartUpTimeline::Mark("set-up");
     int code = RunOnPlatform(options, firstScene);
     if (options.autoplay && code == 0) code = Autoplay::result;
     if (!options.screensDir.empty() && code == 0 && !ScreenGallery::problems().empty()) code = 1;

@@ -66,10 +66,17 @@ void GameControl::OnClickRevoke() {
     GameStateManager* states = GameStateManager::instance;
     const bool finishing = states && states->currentState == states->drawingFillState.get() &&
                            states->drawingFillState->finishing;
-    if (gameStageInfo.FinishedDrawing() || finishing) {
-        Debug::Log("Undo ignored: the picture is being finished");
-        return;
-    }
+    // A refused undo says so with the fail sound.
+    auto refuse = [](const char* why) {
+        Debug::Log(std::string("Undo ignored: ") + why);
+        if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundEffectType::失败);
+    };
+    if (gameStageInfo.FinishedDrawing() || finishing) return refuse("the picture is being finished");
+    // Nothing drawn yet, or the first region before any colour is picked.
+    const bool nothingToTakeBack = gameStageInfo.InStrokeStage()
+                                       ? gameStageInfo.drawStage == 0 && gameStageInfo.drawnAmount == 0
+                                       : selectColors.empty();
+    if (nothingToTakeBack) return refuse("nothing to take back");
     drawingZone->RevokeCurrentStep();
 }
 

@@ -113,7 +113,13 @@ void GamingPanel::SetBubble() {
             people = table.items[size_t(Random::Range(0, int(table.items.size())))].people.value_or("");
     }
     if (GameControl::instance && GameControl::instance->drawingZone) GameControl::instance->drawingZone->headName = people;
+    shownBubble_ = {id, bubble, people};
+    ShowBubble();
+}
 
+void GamingPanel::ShowBubble() {
+    if (!shownBubble_) return;
+    const auto& [id, bubble, people] = *shownBubble_;
     PoolManager* pools = PoolManager::GetInstance();
     if (!bubbleRoot || !pools || !pools->HasPool(PoolItemType::气泡图片) || !pools->HasPool(PoolItemType::气泡文字)) return;
     auto load = [](const std::string& path) {
@@ -139,6 +145,20 @@ void GamingPanel::SetBubble() {
         if (auto* text = item->GetComponentInChildren<Text>(true)) text->SetText(piece);
     }
     LayoutBubble();
+}
+
+void GamingPanel::Awake() {
+    // A change of language mid-level: the same bubble, its pieces made again in the new words.
+    languageListener_ = Localization::Instance().AddListener([this] {
+        if (!shownBubble_ || !bubbleRoot || bubbleRoot->transform()->childCount() == 0) return;
+        ResetBubble();
+        ShowBubble();
+    });
+}
+
+void GamingPanel::OnDestroy() {
+    if (languageListener_) Localization::Instance().RemoveListener(languageListener_);
+    languageListener_ = 0;
 }
 
 // The text pieces share the bubble's width by their natural widths, each wrapping inside its

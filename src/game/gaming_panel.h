@@ -5,6 +5,7 @@
 // set when the panel is built.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     /// Widest a bubble's text pieces may be together, canvas units.
     float bubbleTextWidth = 640;
 
+    /// The bubble shown now (0 before the first level).
+    int bubbleId() const { return shownBubble_ ? shownBubble_->bubble : 0; }
+
     bool IsColorSelectShowing() const;
     bool IsNextFillButtonShowing() const;
 
@@ -73,8 +77,21 @@ public:
     GameStateSelectColor* selectColorState = nullptr;
     GameStateDrawingFill* drawingFillState = nullptr;
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
+    struct ShownBubble {
+        int svgId = 0;
+        int bubble = 0;
+        std::string people;
+    };
     void SetBubble();
+    /// Puts the pieces of the shown bubble into the bubble root, in the current language.
+    void ShowBubble();
+    std::optional<ShownBubble> shownBubble_;
+    int languageListener_ = 0;
     void SetTitle(int term, int value);
     void LayoutBubble();
 };

@@ -16,6 +16,7 @@
 #include "screens/debug_panel.h"
 #include "screens/desktop_test_ads.h"
 #include "screens/screen_text.h"
+#include "screens/parental_gate.h"
 #include "screens/settings_panel.h"
 #include "shell/ui_manager.h"
 
@@ -65,6 +66,7 @@ void BackNavigation::Back() {
             if (auto* b = close->gameObject()->GetComponent<SYButton>()) b->Press();
         return;
     }
+    if (ParentalGate* gate = ParentalGate::Showing()) return gate->OnClickClose();
     auto settings = GameObject::FindObjectsOfType<SettingsPanel>();
     for (auto it = settings.rbegin(); it != settings.rend(); ++it)
         if (!(*it)->gameObject()->IsDestroying()) {

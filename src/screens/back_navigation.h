@@ -1,8 +1,8 @@
 #pragma once
 // Escape (Android back) goes back one screen: it closes the top panel (a test advertisement,
-// a settings panel, the debug panel, the quit question), leaves a level for the album list, and
-// on the album list asks before quitting. Panels of other screens put their own step in front
-// with `AddHandler` (a handler returns true when it took the key).
+// the parental gate, a settings panel, the debug panel, the quit question), leaves a level for
+// the album list, and on the album list asks before quitting. Panels of other screens put their
+// own step in front with `AddHandler` (a handler returns true when it took the key).
 //
 // The platform calls `Request()` for each key press (any thread); the step runs in the next
 // frame on the main thread.

@@ -14,6 +14,7 @@
 #include "platform/uikit/sy_widgets.h"
 #include "platform/uikit/ui_kit.h"
 #include "screens/screen_text.h"
+#include "services/ads/ads_controller.h"
 
 namespace {
 
@@ -86,6 +87,10 @@ GameObject* DesktopTestAds::BuildPanel(Transform* parent, bool rewarded, std::fu
     UIKit::CreateIcon("Play", screen->transform(), UIPlacement::Centered({0, 60}, {160, 160}), "play", UIStyle::kPaper);
     ScreenText::Label("Kind", screen->transform(), rewarded ? ScreenText::kRewarded : ScreenText::kInterstitial,
                       UIStyle::kHeading, UIPlacement::Centered({0, -130}, {760, 90}), UIStyle::kWhite, true);
+    // What a real ad would have been asked for.
+    bool child = AdsController::adsInstance().childDirected;
+    ScreenText::Label("Targeting", screen->transform(), child ? ScreenText::kAdChildDirected : ScreenText::kAdPersonalised,
+                      UIStyle::kCaption, UIPlacement::Centered({0, 190}, {760, 70}), UIStyle::kPaper);
     ScreenText::Label("Detail", card, ScreenText::kTestAdDetail, UIStyle::kCaption, UIPlacement::Centered({0, -200}, {820, 110}),
                       UIStyle::kInkSoft);
     if (rewarded) {
@@ -102,6 +107,15 @@ GameObject* DesktopTestAds::BuildPanel(Transform* parent, bool rewarded, std::fu
     return m.root->gameObject();
 }
 
+void DesktopTestAds::SetChildDirected(bool isChildDirected) {
+    AdsPlatformBase::SetChildDirected(isChildDirected);
+    DebugLog(std::string("Desktop test ads asked for") + Targeting());
+}
+
+std::string DesktopTestAds::Targeting() const {
+    return childDirected ? " (child-directed, not personalised)" : " (personalised)";
+}
+
 GameObject* DesktopTestAds::Show(bool rewarded, std::function<void(bool)> done) {
     Transform* canvas = OverlayParent();
     g_showing = BuildPanel(canvas, rewarded, std::move(done));
@@ -111,7 +125,7 @@ GameObject* DesktopTestAds::Show(bool rewarded, std::function<void(bool)> done) 
 
 void DesktopTestAds::PlayRewardAd(std::function<void(bool)> callBack, const std::string& sceneId) {
     AdsPlatformBase::PlayRewardAd(callBack, sceneId);
-    DebugLog("Desktop test rewarded ad for " + sceneId);
+    DebugLog("Desktop test rewarded ad for " + sceneId + Targeting());
     Show(true, [callBack](bool earned) {
         if (callBack) callBack(earned);
     });
@@ -119,7 +133,7 @@ void DesktopTestAds::PlayRewardAd(std::function<void(bool)> callBack, const std:
 
 void DesktopTestAds::PlayInsertAd(std::function<void()> callBack, const std::string& sceneId) {
     AdsPlatformBase::PlayInsertAd(callBack, sceneId);
-    DebugLog("Desktop test interstitial for " + sceneId);
+    DebugLog("Desktop test interstitial for " + sceneId + Targeting());
     Show(false, [callBack](bool) {
         if (callBack) callBack();
     });

@@ -3,7 +3,9 @@
 // says plainly that it is a test advertisement. A rewarded one runs a 5-second countdown:
 // closed before the end it grants nothing, watched to the end ("Watch to the end" waits it out)
 // it grants the reward when closed. An interstitial can be closed at once. Both report their end
-// through the adapter callbacks, exactly once per ad, as a real SDK would.
+// through the adapter callbacks, exactly once per ad, as a real SDK would. It records how a real
+// ad would have been asked for (child-directed in child mode, else personalised): in its log
+// lines and on the panel.
 #include <functional>
 #include <string>
 
@@ -16,6 +18,9 @@ class DesktopTestAds final : public AdsPlatformBase {
 public:
     static constexpr float kRewardSeconds = 5.0f;
 
+    void SetChildDirected(bool isChildDirected) override;
+    /// " (child-directed, not personalised)" or " (personalised)", as logged.
+    std::string Targeting() const;
     bool IsRewardAdReady() override { return true; }
     void PlayRewardAd(std::function<void(bool)> callBack, const std::string& sceneId) override;
     bool IsInsertAdReady() override { return true; }

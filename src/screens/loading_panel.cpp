@@ -18,6 +18,7 @@
 #include "platform/uikit/ui_kit.h"
 #include "screens/picture_sprites.h"
 #include "screens/screen_text.h"
+#include "screens/start_up_timeline.h"
 #include "services/analytics/analytics_controller.h"
 #include "services/analytics/i_buried_point.h"
 
@@ -64,11 +65,12 @@ void LoadingPanel::Start() {
         if (errorText) errorText->gameObject()->SetActive(true);
         if (progressImage) progressImage->transform()->parent()->gameObject()->SetActive(false);
         if (pencil) pencil->gameObject()->SetActive(false);
+        if (loadingText) loadingText->gameObject()->SetActive(false);
         return;
     }
+    StartUpTimeline::Mark("tables");
     if (LevelManager::instance) LevelManager::instance->InitAtlasDatas();
-    // The album covers are made here, once, so the album list never waits for them.
-    PictureSprites::PrepareCovers();
+    StartUpTimeline::Mark("album index");
     IBuriedPoint::UploadStepEvent("loading_start");
     load_ = SceneManager::LoadSceneAsync(kGameScene);
     if (load_) {
@@ -76,10 +78,14 @@ void LoadingPanel::Start() {
         (void)LoadGameScene(this, load_, gameObject());
     }
     Refresh();
+    StartUpTimeline::Mark("loading start");
 }
 
 void LoadingPanel::Update() {
     if (failed_ || opened_) return;
+    // The album covers are made here, once, so the album list never waits for them; in the
+    // second frame, so the loading screen shows without waiting for them either.
+    if (++updates_ == 2) PictureSprites::PrepareCovers();
     if (loadingTime > time) {
         time += Time::deltaTime();
         Refresh();
@@ -142,7 +148,7 @@ LoadingPanel* BuildLoadingPanel() {
     Image* fill = UIKit::CreateProgressBar("ProgressBar", p, UIPlacement::Centered({0, -160}, {760, 36}));
     fill->fillAmount = 0;
     panel->progressImage = fill;
-    ScreenText::Label("LoadingText", p, ScreenText::kLoading, UIStyle::kBody, UIPlacement::Centered({0, -250}, {760, 80}),
+    panel->loadingText = ScreenText::Label("LoadingText", p, ScreenText::kLoading, UIStyle::kBody, UIPlacement::Centered({0, -250}, {760, 80}),
                       UIStyle::kInkSoft);
     Text* error = ScreenText::Label("ErrorText", p, 1005, UIStyle::kBody, UIPlacement::Centered({0, -200}, {880, 200}),
                                     UIStyle::kAccent);

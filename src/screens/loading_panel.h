@@ -23,8 +23,9 @@ public:
     Image* progressImage = nullptr;
     RectTransform* pencil = nullptr;
     RectTransform* pathRoot = nullptr;
-    /// Shown instead of the bar when the tables fail to load.
+    /// Shown instead of the bar and `loadingText` when the tables fail to load.
     Text* errorText = nullptr;
+    Text* loadingText = nullptr;
     bool loadServerSuccess = false;
     float loadingTime = 0;
     float time = 0;
@@ -47,6 +48,7 @@ private:
     std::shared_ptr<AsyncOperation> load_;
     bool failed_ = false;
     bool opened_ = false;
+    int updates_ = 0;
 };
 
 /// Builds the loading screen's canvas in the active scene (the loading scene calls it after

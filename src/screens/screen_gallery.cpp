@@ -24,6 +24,8 @@
 #include "screens/back_navigation.h"
 #include "screens/check_network_manager.h"
 #include "screens/desktop_test_ads.h"
+#include "platform/ui/scroll_rect.h"
+#include "screens/parental_gate.h"
 #include "screens/settings_panel.h"
 #include "shell/game_config.h"
 #include "shell/ui_manager.h"
@@ -83,9 +85,19 @@ protected:
     void Update() override {
         ++frame_;
         if (stage_ == Stage::Loading) {
-            // The loading screen, half way.
-            if (frame_ == 29) RenderSystem::Instance().SetPaintFrames(true);
-            if (frame_ == 30) Shoot("loading");
+            // The loading screen, half way, in every language (the bar fills for a second, so
+            // there is time for two frames a language): each is set two frames before its shot
+            // so that its texts are laid out, and the starting language comes back at the end.
+            const std::vector<std::string>& all = Localization::Instance().languages();
+            if (frame_ == 1) startLanguage_ = Localization::Instance().language();
+            const int k = (frame_ - 26) / 3, phase = (frame_ - 26) % 3;
+            if (frame_ >= 26 && size_t(k) < all.size()) {
+                if (phase == 0) Localization::Instance().SetLanguage(all[size_t(k)]);
+                if (phase == 1) RenderSystem::Instance().SetPaintFrames(true);
+                if (phase == 2) Shoot("loading");
+            } else if (frame_ >= 26 && size_t(k) == all.size() && phase == 0) {
+                Localization::Instance().SetLanguage(startLanguage_);
+            }
             if (UIManager::instance && GameControl::instance && frame_ > 120) {
                 stage_ = Stage::Screens;
                 languages_ = Localization::Instance().languages();
@@ -142,6 +154,7 @@ private:
     int frame_ = 0, wait_ = 0;
     size_t index_ = 0, language_ = 0;
     std::vector<std::string> languages_;
+    std::string startLanguage_;
 };
 
 }  // namespace
@@ -176,6 +189,7 @@ void ScreenGallery::Reset() {
         if (toasts->canvasGroup) toasts->canvasGroup->alpha = 0;
     }
     for (SettingsPanel* s : GameObject::FindObjectsOfType<SettingsPanel>()) GameObject::Destroy(s->gameObject());
+    for (ParentalGate* g : GameObject::FindObjectsOfType<ParentalGate>()) GameObject::Destroy(g->gameObject());
     if (GameObject* ad = DesktopTestAds::showing()) GameObject::Destroy(ad->transform()->parent()->gameObject());
     if (auto* quit = GameObject::Find("UICanvas/QuitDialog")) quit->SetActive(false);
     if (auto* net = GameObject::Find("NoNetworkCanvas")) net->SetActive(false);
@@ -197,6 +211,21 @@ void ScreenGallery::RegisterBuiltIns() {
     done = true;
     Register({"albums", nullptr, 30});
     Register({"settings", [] { SettingsButton::OnClickSettingsButton(); }, 30});
+    Register({"settings-end", [] {
+                  // The settings scrolled to their last row and the language.
+                  SettingsButton::OnClickSettingsButton();
+                  DOVirtual::DelayedCall(0.3f, [] {
+                      for (SettingsPanel* s : GameObject::FindObjectsOfType<SettingsPanel>())
+                          if (auto* scroll = s->gameObject()->GetComponentInChildren<ScrollRect>()) scroll->SetVerticalNormalizedPosition(0);
+                  }, true);
+              },
+              40});
+    Register({"parental-gate", [] {
+                  SettingsButton::OnClickSettingsButton();
+                  if (GameObject* canvas = GameObject::Find("UICanvas"))
+                      if (ParentalGate* gate = ParentalGate::Open(canvas->transform(), nullptr)) gate->OnDigit(4);
+              },
+              30});
     Register({"quit", [] {
                   if (auto* canvas = GameObject::Find("UICanvas"))
                       if (auto* back = canvas->GetComponent<BackNavigation>()) back->Back();

@@ -22,6 +22,9 @@ inline constexpr int kTestAd = 1040, kTestAdDetail = 1041, kWatch = 1042, kClose
                      kRewarded = 1045, kInterstitial = 1046;
 inline constexpr int kDebugPanel = 1050, kDebugSvg = 1051, kDebugLevel = 1052, kDebugSpeed = 1053,
                      kDebugAb = 1054, kDebugAds = 1055, kDebugOpen = 1056, kDebugSave = 1057, kDebugClear = 1058;
+// Child mode: its settings rows, the parental gate, the test ad's targeting line.
+inline constexpr int kChildMode = 1170, kShareData = 1171, kGateTitle = 1172, kGateQuestion = 1173, kGateHint = 1174,
+                     kGateWrong = 1175, kAdChildDirected = 1176, kAdPersonalised = 1177, kGateClear = 1178;
 
 /// The term's text in the current language, "{0}"... filled from `args`.
 std::string Get(int term, const std::vector<std::string>& args = {});

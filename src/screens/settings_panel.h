@@ -1,5 +1,7 @@
 #pragma once
-// The settings: music, sound effects and vibration switches, and the language. Each switch is
+// The settings: music, sound effects and vibration switches, the grown-ups' switches (child mode
+// and sharing usage data, services/net/privacy.h, each changed only through the parental gate,
+// screens/parental_gate.h; sharing rests while child mode is off), and the language. Each switch is
 // read from the settings file when the panel starts and written the moment it changes; the
 // music switch also starts or stops the music at once. The language choice (key "language" of
 // the same file; empty until the player picks one, meaning the system language) changes every
@@ -7,6 +9,8 @@
 //
 // `SettingsButton::OnClickSettingsButton` makes a new panel from "Panels/SettingsPanel" under
 // the scene object "UICanvas"; the close button (or back) destroys it.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -28,12 +32,16 @@ public:
     SYToggle* virbrateToggle = nullptr;
     SYToggle* soundBgToggle = nullptr;
     SYToggle* soundEffectToggle = nullptr;
+    SYToggle* childModeToggle = nullptr;
+    SYToggle* shareDataToggle = nullptr;
     SYButton* englishButton = nullptr;
     SYButton* chineseButton = nullptr;
 
     void OnVirbrateValueChanged();
     void OnSoundBgValueChanged();
     void OnSoundEffectValueChanged();
+    void OnChildModeValueChanged();
+    void OnShareDataValueChanged();
     void OnLanguageChosen(const std::string& code);
     void OnClickClose();
 
@@ -47,4 +55,7 @@ protected:
 
 private:
     void ShowLanguage();
+    void ShowPrivacy(bool animate);
+    void AskGrownUp(SYToggle* toggle, std::function<void(bool)> apply);
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

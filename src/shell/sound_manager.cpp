@@ -7,12 +7,16 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/paths.h"
 #include "platform/uikit/ui_feedback.h"
+#include "services/native/native_controller.h"
 
 void SoundManager::Awake() {
     instance = this;
-    // Every button press and switch change of the interface sounds the click.
+    // Every button press and switch change of the interface sounds the click and, while
+    // vibration is on, gives a short haptic tick (a logged no-op on a desktop).
     UIFeedback::SetClickHandler([] {
-        if (instance) instance->PlayEffect(SoundEffectType::点击);
+        if (!instance) return;
+        instance->PlayEffect(SoundEffectType::点击);
+        if (SettingOn("virbrate")) NativeController::PlayVibrate(VibrateType::Short);
     });
 }
 
@@ -40,8 +44,10 @@ void SoundManager::StopMusic() {
 std::shared_ptr<AudioClip> SoundManager::LoadClip(const std::string& name) {
     const std::string base = Paths::DataFolder() + "/sounds/" + name;
     std::error_code ec;
-    if (std::filesystem::exists(base + ".ogg", ec)) return AudioClip::Load(base + ".ogg");
-    return AudioClip::Load(base + ".wav");
+    // Decoded on a worker: the music alone takes tens of milliseconds, which the first frame
+    // need not wait for.
+    if (std::filesystem::exists(base + ".ogg", ec)) return AudioClip::LoadInBackground(base + ".ogg");
+    return AudioClip::LoadInBackground(base + ".wav");
 }
 
 void SoundManager::PlayZarvoBgm(const std::shared_ptr<AudioClip>& cue) {
@@ -61,6 +67,7 @@ AudioSource* SoundManager::SourceFor(SoundEffectType soundType) const {
         case SoundEffectType::涂色: return fillAudioSource;
         case SoundEffectType::画完: return drawStepCompletedAudioSource;
         case SoundEffectType::过关: return levelCompletedAudioSource;
+        case SoundEffectType::失败: return failAudioSource;
         default: return clickAudioSource;
     }
 }

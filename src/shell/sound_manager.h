@@ -1,7 +1,8 @@
 #pragma once
-// Background music, the completion theme and five kinds of sound effects, each on its own
+// Background music, the completion theme and six kinds of sound effects, each on its own
 // audio source. The music and effects switches of the settings file are read every time
-// something starts, so a change in the settings panel takes effect at the next start.
+// something starts, so a change in the settings panel takes effect at the next start. Every
+// press of the interface clicks, and ticks under the finger while vibration is on.
 #include <memory>
 #include <string>
 
@@ -10,7 +11,9 @@
 class AudioClip;
 class AudioSource;
 
-enum class SoundEffectType { 画线 = 0, 涂色 = 1, 画完 = 2, 点击 = 3, 过关 = 4 };
+/// 失败: the player's action is refused (an undo with nothing to take back, or while the picture is
+/// being finished).
+enum class SoundEffectType { 画线 = 0, 涂色 = 1, 画完 = 2, 点击 = 3, 过关 = 4, 失败 = 5 };
 
 class SoundManager final : public Component {
 public:
@@ -29,8 +32,9 @@ public:
 
     /// Reads one of the settings switches ("virbrate", "soundBg", "soundEffect"); on by default.
     static bool SettingOn(const std::string& key);
-    /// A sound of the data folder's "sounds/": NAME.ogg (music) or else NAME.wav (effects); null,
-    /// with an error line, when it cannot be read.
+    /// A sound of the data folder's "sounds/": NAME.ogg (music) or else NAME.wav (effects),
+    /// decoded in the background (AudioClip::LoadInBackground); null, with an error line, when
+    /// there is no such file.
     static std::shared_ptr<AudioClip> LoadClip(const std::string& name);
 
     AudioSource* bgmAudioSource = nullptr;
@@ -40,6 +44,7 @@ public:
     AudioSource* drawStepCompletedAudioSource = nullptr;
     AudioSource* clickAudioSource = nullptr;
     AudioSource* levelCompletedAudioSource = nullptr;
+    AudioSource* failAudioSource = nullptr;
     /// The shared completion theme, what `zarvoAudioSource` plays when no cue is given.
     std::shared_ptr<AudioClip> zarvoClip;
 

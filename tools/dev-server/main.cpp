@@ -1,7 +1,7 @@
 // dev-server: a local stand-in for the publisher's servers, to play and test against.
 //
 //   dev-server [--port N] [--state DIR] [--icons DIR] [--ready FILE] [--set KEY=VALUE]...
-//              [--misbehave MODE]
+//              [--misbehave MODE] [--record FILE]
 //
 // Serves on https://127.0.0.1:PORT (PORT 0 or absent: a free one):
 //   GET  /api/lorvek/game/config/v1/{project}/{version}/prefix  the online configuration:
@@ -12,7 +12,11 @@
 //   GET  /icons/NAME.png             one icon
 //   POST /api/lorvek/event/v1/submit a feedback report: its "apiSign" header is checked against
 //        the MD5 of projectId:deviceNum:requestTime:body, and the report is printed
-// Every request is printed on standard output, one line each.
+//   POST /api/lorvek/event/v1/track  a batch of usage data ({"events":[...]}, with or without
+//        "deviceNum"): its size and device are printed
+// Every request is printed on standard output, one line each. --record FILE appends every
+// request, whatever its path, to FILE as one JSON object a line: {"method", "target", "headers":
+// {name: value}, "body"} (the body as text, bad UTF-8 replaced).
 //
 // The certificate is made with the openssl command at first start and kept in the state folder
 // (dev-server-cert.pem, dev-server-key.pem; made again when it has expired); the game trusts
@@ -60,6 +64,7 @@ namespace {
 constexpr const char* kConfigPattern = R"(/api/lorvek/game/config/v1/([^/]+)/([0-9]+)/prefix)";
 constexpr const char* kIconListPath = "/project/getIconList";
 constexpr const char* kSubmitPath = "/api/lorvek/event/v1/submit";
+constexpr const char* kTrackPath = "/api/lorvek/event/v1/track";
 constexpr int kCertificateDays = 30;
 
 struct Options {
@@ -68,6 +73,7 @@ struct Options {
     std::string iconsDir = DEV_SERVER_ICONS_DIR;
     std::string readyFile;
     std::string misbehave;
+    std::string recordFile;
     std::vector<std::pair<std::string, std::string>> sets;
 };
 
@@ -79,7 +85,8 @@ void Print(const std::string& line) {
 
 int Usage() {
     std::cerr << "usage: dev-server [--port N] [--state DIR] [--icons DIR] [--ready FILE] [--set KEY=VALUE]...\n"
-                 "                  [--misbehave 5xx|hang|huge|badjson|redirect-loop|redirect-http|untrusted]\n";
+                 "                  [--misbehave 5xx|hang|huge|badjson|redirect-loop|redirect-http|untrusted]\n"
+                 "                  [--record FILE]\n";
     return 2;
 }
 
@@ -268,9 +275,35 @@ private:
         return true;
     }
 
+    // One line of the record file per request.
+    void Record(const httplib::Request& req) {
+        if (options_.recordFile.empty()) return;
+        Json headers = Json::object();
+        for (const auto& [name, value] : req.headers) headers[name] = value;
+        Json line = {{"method", req.method}, {"target", req.target}, {"headers", headers}, {"body", req.body}};
+        std::lock_guard lock(recordMutex_);
+        std::ofstream(options_.recordFile, std::ios::app | std::ios::binary)
+            << line.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    }
+
+    void Track(const httplib::Request& req, httplib::Response& res) {
+        Json body = Json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object() || !body.contains("events") || !body["events"].is_array()) {
+            Print("usage data refused: the body is not a batch");
+            res.status = 400;
+            res.set_content(Json{{"code", 400}, {"msg", "not a batch"}}.dump(), "application/json");
+            return;
+        }
+        std::string device = body.contains("deviceNum") && body["deviceNum"].is_string() ? body["deviceNum"].get<std::string>() : "";
+        Print("usage data: " + std::to_string(body["events"].size()) + " objects, " +
+              (device.empty() ? std::string("no device number") : "device " + device));
+        res.set_content(Json{{"code", 200}, {"msg", "ok"}, {"data", nullptr}}.dump(), "application/json");
+    }
+
     void Route(httplib::Server& server, const std::string& scheme) {
         server.set_keep_alive_max_count(1);
         server.set_payload_max_length(1 << 20);
+        server.set_logger([this](const httplib::Request& req, const httplib::Response&) { Record(req); });
         server.Get(kConfigPattern, [this, scheme](const httplib::Request& req, httplib::Response& res) {
             if (Misbehave(req, res, scheme)) return;
             Json data = ConfigEntries(req.matches[2]);
@@ -298,6 +331,10 @@ private:
         server.Post(kSubmitPath, [this, scheme](const httplib::Request& req, httplib::Response& res) {
             if (Misbehave(req, res, scheme)) return;
             Feedback(req, res);
+        });
+        server.Post(kTrackPath, [this, scheme](const httplib::Request& req, httplib::Response& res) {
+            if (Misbehave(req, res, scheme)) return;
+            Track(req, res);
         });
     }
 
@@ -333,6 +370,7 @@ private:
     std::thread plainThread_;
     int port_ = 0, plainPort_ = 0;
     std::mutex stopMutex_;
+    std::mutex recordMutex_;
     std::condition_variable stopCv_;
     bool stopping_ = false;
 };
@@ -361,6 +399,8 @@ int main(int argc, char** argv) {
             options.iconsDir = value;
         } else if (a == "--ready" && next(value)) {
             options.readyFile = value;
+        } else if (a == "--record" && next(value)) {
+            options.recordFile = value;
         } else if (a == "--misbehave" && next(value) && KnownMode(value)) {
             options.misbehave = value;
         } else if (a == "--set" && next(value) && value.find('=') != std::string::npos && value.front() != '=') {

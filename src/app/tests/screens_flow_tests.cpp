@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <set>
 
 #include "app/game_scene.h"
+#include "data/global_excel_data.h"
 #include "data/level_manager.h"
+#include "data/table_assets.h"
 #include "data/local_data_manager.h"
+#include "game/game_control.h"
 #include "game/gaming_panel.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -30,8 +38,13 @@
 #include "screens/atlas_select_panel.h"
 #include "screens/back_navigation.h"
 #include "screens/loading_panel.h"
+#include "screens/parental_gate.h"
 #include "screens/settings_panel.h"
 #include "services/analytics/kra_controller.h"
+#include "services/analytics/kra_platform_base.h"
+#include "services/native/native_controller.h"
+#include "services/native/native_platform_base.h"
+#include "services/net/privacy.h"
 #include "platform/audio/audio_source.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
@@ -65,8 +78,8 @@ public:
         RenderSystem::Instance().Shutdown();
     }
     void Seconds(double s) { scope.AdvanceSeconds(s); }
-    /// A tap at the centre of `object`'s rectangle on screen.
-    void Tap(GameObject* object) {
+    /// A press and release at the centre of `object`'s rectangle on screen.
+    void Press(GameObject* object) {
         ASSERT_NE(object, nullptr);
         Rect r = RectTransform::Of(object)->ScreenBounds();
         Vector2 p{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
@@ -74,7 +87,11 @@ public:
         scope.Frame();
         Input::FeedMouseButton(0, false, p);
         scope.Frame();
-        Seconds(0.4);  // transitions
+    }
+    /// A tap, and the transitions it starts.
+    void Tap(GameObject* object) {
+        Press(object);
+        Seconds(0.4);
     }
     GameObject* Find(const std::string& path) { return GameObject::Find(path); }
 
@@ -107,6 +124,103 @@ TEST(ScreensFlow, LoadingTakesAtLeastASecondThenANewPlayerLandsInAlbumFive) {
     EXPECT_EQ(LevelManager::instance->GetCurrentAtlas(), 5);
 }
 
+// Every file under `dir` with its bytes.
+// What the analytics back end is sent.
+class SentEvents final : public KraPlatformBase {
+public:
+    explicit SentEvents(std::vector<std::string>* sent) : sent_(sent) {}
+    void OnNewEvent(const std::string& id, const std::string& json) override { sent_->push_back(id + " " + json); }
+
+private:
+    std::vector<std::string>* sent_;
+};
+
+// The phone's vibration motor.
+class Motor final : public NativePlatformBase {
+public:
+    explicit Motor(int* ticks) : ticks_(ticks) {}
+    void PlayVibrate(VibrateType) override { ++*ticks_; }
+
+private:
+    int* ticks_;
+};
+
+std::map<std::string, std::string> FilesUnder(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[e.path().string()] = bytes.str();
+    }
+    return files;
+}
+
+TEST(ScreensFlow, ATableThatFailsToLoadStopsTheStartAndTouchesNothingSaved) {
+    const std::string dir = UserDir("bad-table");
+    {
+        GameRun first(dir, true);  // a player who has played: progress and prefs on disk
+        first.Seconds(2.5);
+        ASSERT_NE(UIManager::instance, nullptr);
+    }
+    PlayerPrefs::Close();
+    const auto saved = FilesUnder(dir);
+    ASSERT_FALSE(saved.empty());
+
+    // The second table of the start-up arrives broken (an id found twice).
+    GlobalExcelData::SetAssetSource([](const std::string& name) -> std::optional<std::string> {
+        auto shipped = FindEmbeddedTableAsset(name);
+        if (!shipped) return std::nullopt;
+        std::string text(*shipped);
+        if (name == "Svg配置") {
+            size_t rows = text.find("[[");
+            size_t firstEnd = text.find(']', rows + 2);
+            if (rows == std::string::npos || firstEnd == std::string::npos) return std::string("{}");
+            std::string first = text.substr(rows + 1, firstEnd - rows);
+            text.insert(rows + 1, first + ", ");
+        }
+        return text;
+    });
+    LogCapture log;
+    std::vector<std::string> sent;
+    {
+        GameRun run(dir, false);
+        KraController::SetPlatform(std::make_unique<SentEvents>(&sent));
+        run.Seconds(3);
+        auto* panel = GameObject::FindObjectOfType<LoadingPanel>();
+        ASSERT_NE(panel, nullptr) << "the loading screen must stay";
+        EXPECT_TRUE(panel->failed());
+        EXPECT_TRUE(log.Contains(LogType::Error, "Tables failed to load"));
+        EXPECT_TRUE(log.Contains("Svg配置"));
+        // The message is on screen; the bar, the pencil and "Loading..." are not.
+        ASSERT_NE(panel->errorText, nullptr);
+        EXPECT_TRUE(panel->errorText->gameObject()->activeInHierarchy());
+        EXPECT_EQ(panel->errorText->text(), Localization::Instance().Get(1005));
+        EXPECT_FALSE(panel->progressImage->gameObject()->activeInHierarchy());
+        EXPECT_FALSE(panel->pencil->gameObject()->activeInHierarchy());
+        EXPECT_FALSE(panel->loadingText->gameObject()->activeInHierarchy());
+        EXPECT_EQ(panel->progressImage->fillAmount, 0);
+        // No later step ran: no album index, no step event, no game scene.
+        EXPECT_TRUE(LevelManager::instance->GetAtlasDatas().empty());
+        for (const std::string& e : sent) {
+            EXPECT_EQ(e.find("loading_"), std::string::npos) << e;
+            EXPECT_FALSE(e.starts_with("start ")) << e;
+        }
+        EXPECT_FALSE(panel->opened());
+        EXPECT_EQ(UIManager::instance, nullptr);
+        EXPECT_EQ(GameObject::Find("UICanvas"), nullptr);
+        // The picture a player gets, to look at: test-output/screens-flow/bad-table.png.
+        RenderSystem::Instance().SetPaintFrames(true);
+        run.scope.Frame();
+        EXPECT_TRUE(RenderSystem::Instance().Screenshot(UserDir("bad-table.png")));
+    }
+    GlobalExcelData::SetAssetSource(nullptr);
+    KraController::SetPlatform(nullptr);
+    PlayerPrefs::Close();
+    EXPECT_EQ(FilesUnder(dir), saved) << "nothing saved may change";
+}
+
 TEST(ScreensFlow, HomeShowsTheAlbumsInOrderAndACardEntersItsAlbum) {
     GameRun run(UserDir("albums"), true);
     run.Seconds(2.5);
@@ -129,14 +243,19 @@ TEST(ScreensFlow, HomeShowsTheAlbumsInOrderAndACardEntersItsAlbum) {
     EXPECT_TRUE(UIManager::instance->gamingPanel->gameObject()->activeInHierarchy());
 }
 
+// A new player's first level, left for the album list, and the settings opened there.
+SettingsPanel* OpenSettingsOfANewPlayer(GameRun& run) {
+    run.Seconds(2.5);
+    run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
+    run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+    return GameObject::FindObjectOfType<SettingsPanel>();
+}
+
 TEST(ScreensFlow, SettingsSwitchesTakeEffectAndPersistAcrossLaunches) {
     const std::string dir = UserDir("settings");
     {
         GameRun run(dir, true);
-        run.Seconds(2.5);
-        run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
-        run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
-        auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+        SettingsPanel* settings = OpenSettingsOfANewPlayer(run);
         ASSERT_NE(settings, nullptr);
         EXPECT_TRUE(settings->soundBgToggle->isOn());  // a fresh install: all on
         ASSERT_TRUE(SoundManager::instance->bgmAudioSource->isPlaying());
@@ -162,6 +281,86 @@ TEST(ScreensFlow, SettingsSwitchesTakeEffectAndPersistAcrossLaunches) {
     EXPECT_EQ(Localization::Instance().language(), "zh-Hans");
     EXPECT_FALSE(LocalDataManager::Instance()->ReadData<bool>("soundBg", SettingsPanel::kSettingsFile, true));
     Localization::Instance().SetLanguage("en");
+}
+
+TEST(ScreensFlow, GrownUpSwitchesChangeOnlyBehindTheParentalGateAndPersist) {
+    const std::string dir = UserDir("parental-gate");
+    const std::string keys = "UICanvas/ParentalGate/Fit/Card/";
+    ParentalGate::pickFactors = [] { return std::pair{7, 8}; };
+    {
+        GameRun run(dir, true);
+        SettingsPanel* settings = OpenSettingsOfANewPlayer(run);
+        ASSERT_NE(settings, nullptr);
+        SYToggle* child = settings->childModeToggle;
+        SYToggle* share = settings->shareDataToggle;
+        EXPECT_TRUE(child->isOn());  // a new player is a child until a parent says otherwise
+        EXPECT_FALSE(share->isOn());
+
+        // A wrong answer closes the gate and changes nothing.
+        run.Tap(child->gameObject());
+        ASSERT_NE(ParentalGate::Showing(), nullptr);
+        EXPECT_TRUE(child->isOn()) << "the switch waits for the gate";
+        EXPECT_EQ(ParentalGate::Showing()->question->text(), "What is 7 × 8?");
+        run.Tap(run.Find(keys + "Key5"));
+        run.Tap(run.Find(keys + "Key4"));
+        EXPECT_EQ(ParentalGate::Showing(), nullptr);
+        EXPECT_EQ(run.Find("UICanvas/ParentalGate"), nullptr);
+        EXPECT_TRUE(Privacy::ChildMode());
+        EXPECT_TRUE(child->isOn());
+        // Closing it (or going back) changes nothing either; the clear key starts the answer again.
+        run.Tap(share->gameObject());
+        run.Tap(run.Find(keys + "CloseButton"));
+        EXPECT_FALSE(Privacy::ShareAnalytics());
+        EXPECT_FALSE(share->isOn());
+        run.Tap(share->gameObject());
+        ASSERT_NE(ParentalGate::Showing(), nullptr);
+        run.Find("UICanvas")->GetComponent<BackNavigation>()->Back();
+        run.Seconds(0.4);
+        EXPECT_EQ(ParentalGate::Showing(), nullptr);
+        EXPECT_NE(GameObject::FindObjectOfType<SettingsPanel>(), nullptr) << "back closes the gate only";
+        EXPECT_FALSE(Privacy::ShareAnalytics());
+
+        run.Tap(share->gameObject());
+        run.Tap(run.Find(keys + "Key1"));
+        run.Tap(run.Find(keys + "Clear"));
+        run.Tap(run.Find(keys + "Key5"));
+        run.Tap(run.Find(keys + "Key6"));
+        EXPECT_TRUE(Privacy::ShareAnalytics());
+        EXPECT_TRUE(share->isOn());
+        EXPECT_TRUE(Privacy::ChildMode());
+
+        run.Tap(child->gameObject());
+        run.Tap(run.Find(keys + "Key5"));
+        run.Tap(run.Find(keys + "Key6"));
+        EXPECT_FALSE(Privacy::ChildMode());
+        EXPECT_FALSE(child->isOn());
+        EXPECT_TRUE(share->isOn());  // everything is shared with child mode off
+        EXPECT_FALSE(share->interactable);
+        run.Tap(share->gameObject());
+        EXPECT_EQ(ParentalGate::Showing(), nullptr) << "the resting switch opens no gate";
+    }
+    ParentalGate::pickFactors = {};
+    GameRun again(dir, false);
+    again.Seconds(2.5);
+    EXPECT_FALSE(Privacy::ChildMode()) << "the choice outlives the launch";
+    again.Tap(again.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+    auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->childModeToggle->isOn());
+    // A new question each time the gate opens, always two digits.
+    std::set<int> answers;
+    for (int i = 0; i < 12; ++i) {
+        again.Tap(settings->childModeToggle->gameObject());
+        ParentalGate* gate = ParentalGate::Showing();
+        ASSERT_NE(gate, nullptr);
+        EXPECT_GE(gate->Answer(), 12);
+        EXPECT_LE(gate->Answer(), 81);
+        answers.insert(gate->Answer());
+        gate->OnClickClose();
+        again.Seconds(0.4);
+    }
+    EXPECT_GE(answers.size(), 3u);
+    EXPECT_FALSE(Privacy::ChildMode());
 }
 
 TEST(ScreensFlow, EscapeGoesBackOneScreenAndAsksBeforeQuitting) {
@@ -201,6 +400,90 @@ TEST(ScreensFlow, SkipCountsTheLevelAndEverySkipIsFree) {
         EXPECT_EQ(LevelManager::instance->GetAtlasCurrentLevel(album), level + i);
         EXPECT_GE(LevelManager::instance->GetAtlasCompletedLevel(album), std::max(done, level + i - 1));
     }
+}
+
+TEST(ScreensFlow, EveryPressTicksWhileVibrationIsOnAndARefusedUndoSoundsTheFail) {
+    GameRun run(UserDir("feedback"), true);
+    int ticks = 0;
+    NativeController::SetPlatform(std::make_unique<Motor>(&ticks));
+    run.Seconds(2.5);
+    AudioSource* fail = SoundManager::instance->failAudioSource;
+    ASSERT_NE(fail, nullptr);
+    ASSERT_NE(fail->clip, nullptr);
+    // The first picture, nothing drawn yet: undo has nothing to take back.
+    run.Press(run.Find("UICanvas/GamingPanel/RevokeButton"));
+    EXPECT_TRUE(fail->isPlaying());
+    EXPECT_EQ(ticks, 1);
+    run.Seconds(1);
+    EXPECT_FALSE(fail->isPlaying());
+
+    run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
+    run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+    EXPECT_EQ(ticks, 3);
+    auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(settings, nullptr);
+    run.Tap(settings->virbrateToggle->gameObject());
+    const int afterSwitch = ticks;
+    run.Tap(settings->soundEffectToggle->gameObject());
+    run.Tap(run.Find("UICanvas/SettingsPanel/Fit/Card/CloseButton"));
+    auto* list = GameObject::FindObjectOfType<AtlasSelectPanel>();
+    ASSERT_FALSE(list->Items().empty());
+    run.Tap(list->Items()[0]->gameObject());
+    run.Seconds(1);
+    run.Press(run.Find("UICanvas/GamingPanel/RevokeButton"));
+    EXPECT_FALSE(fail->isPlaying()) << "effects are off";
+    EXPECT_EQ(ticks, afterSwitch) << "vibration is off";
+    NativeController::SetPlatform(nullptr);
+}
+
+TEST(ScreensFlow, TheBubbleIsMadeAgainWhenTheLanguageChangesMidLevel) {
+    GameRun run(UserDir("bubble"), true);
+    run.Seconds(2.5);
+    GamingPanel* panel = UIManager::instance->gamingPanel;
+    const int bubble = panel->bubbleId();
+    ASSERT_NE(bubble, 0);
+    Transform* root = panel->bubbleRoot->transform();
+    // The bubble as shown: its pieces in order (a text, or the name of a picture), each with
+    // its laid-out size.
+    auto shown = [&] {
+        std::vector<std::string> pieces;
+        for (int i = 0; i < root->childCount(); ++i) {
+            GameObject* piece = root->GetChild(i)->gameObject();
+            Text* text = piece->GetComponentInChildren<Text>(true);
+            Rect r = RectTransform::Of(piece)->rect();
+            pieces.push_back((text ? text->text() : piece->name()) + " " + std::to_string(std::lround(r.width)) + "x" +
+                             std::to_string(std::lround(r.height)));
+        }
+        return pieces;
+    };
+    auto words = [&] {
+        std::vector<std::string> pieces;
+        for (const std::string& p : GamingPanel::GetBubbleDescList(bubble))
+            if (p != "{0}") pieces.push_back(p);
+        return pieces;
+    };
+    auto texts = [&] {
+        std::vector<std::string> pieces;
+        for (int i = 0; i < root->childCount(); ++i)
+            if (Text* text = root->GetChild(i)->gameObject()->GetComponentInChildren<Text>(true)) pieces.push_back(text->text());
+        return pieces;
+    };
+    ASSERT_EQ(Localization::Instance().language(), "en");
+    ASSERT_EQ(texts(), words());
+    const auto english = shown();
+
+    Localization::Instance().SetLanguage("zh-Hans");
+    EXPECT_EQ(panel->bubbleId(), bubble);
+    EXPECT_EQ(texts(), words());
+    const auto relaid = shown();
+    EXPECT_NE(relaid, english);
+    // Just as the level would lay it out had it started in this language.
+    (void)GameControl::instance->LoadLevel();
+    run.Seconds(1);
+    ASSERT_EQ(panel->bubbleId(), bubble);
+    EXPECT_EQ(shown(), relaid);
+    Localization::Instance().SetLanguage("en");
+    EXPECT_EQ(shown(), english);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ TEST(ScreenGallery, EveryScreenAtEveryShapeAndLanguagePassesTheWidgetCheck) {
         ASSERT_TRUE(report) << "no widget check report for " << size << "\n" << r.out;
         std::string problems((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
         EXPECT_EQ(problems, "") << size;
-        EXPECT_TRUE(std::filesystem::exists(dir / (std::string("loading-en-") + size + ".png"))) << size;
-        for (const char* screen : {"albums", "settings", "quit", "offline", "gaming", "gaming-tall", "colors", "fill", "perfect",
-                                   "debug", "ad-rewarded", "ad-interstitial", "toast"})
+        for (const char* screen : {"loading", "albums", "settings", "quit", "offline", "gaming", "gaming-tall", "colors", "fill", "perfect",
+                                   "debug", "ad-rewarded", "ad-interstitial", "toast", "completed-photo",
+                                   "completed-sketch"})
             for (const char* lang : {"en", "zh-Hans"})
                 EXPECT_TRUE(std::filesystem::exists(dir / (std::string(screen) + "-" + lang + "-" + size + ".png")))
                     << screen << " " << lang << " " << size;

@@ -76,6 +76,8 @@ public:
 private:
     static PlaySettings Settings(int svgId) {
         PlayerPrefs::DeleteAll();
+        // Analytics reach the recorder as before child mode.
+        PlayerPrefs::SetInt(Privacy::kChildModeKey, 0);
         PlaySettings s;
         s.svgId = svgId;
         return s;

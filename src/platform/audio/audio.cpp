@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <future>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -14,33 +17,65 @@
 
 namespace {
 bool g_open = false;
-}
+// A device being opened on a worker (OpenInBackground), and what went wrong there.
+std::future<bool> g_opening;
+std::string g_openProblem;
 
-bool AudioDevice::Open() {
-    if (g_open) return true;
+bool OpenDevice(std::string* problem) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("No sound device, playing silently: ") + SDL_GetError());
+        *problem = std::string("No sound device, playing silently: ") + SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
-        Debug::LogWarning(std::string("No sound device, playing silently: ") + Mix_GetError());
+    if (Mix_OpenAudio(AudioDevice::SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
+        *problem = std::string("No sound device, playing silently: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(16);
-    g_open = true;
     return true;
 }
 
+// Waits for a background opening, if one is under way; then whether the device is open.
+bool DeviceOpen() {
+    if (g_opening.valid()) {
+        g_open = g_opening.get();
+        if (!g_openProblem.empty()) Debug::LogWarning(g_openProblem);
+        g_openProblem.clear();
+    }
+    return g_open;
+}
+}  // namespace
+
+bool AudioDevice::Open() {
+    if (DeviceOpen()) return true;
+    std::string problem;
+    g_open = OpenDevice(&problem);
+    if (!problem.empty()) Debug::LogWarning(problem);
+    return g_open;
+}
+
+void AudioDevice::OpenInBackground() {
+#ifdef __EMSCRIPTEN__
+    Open();
+#else
+    if (g_open || g_opening.valid()) return;
+    g_opening = std::async(std::launch::async, [] {
+        bool ok = OpenDevice(&g_openProblem);
+        SDL_TLSCleanup();  // SDL's per-thread error text, which SDL frees only for its own threads
+        return ok;
+    });
+#endif
+}
+
 void AudioDevice::Close() {
-    if (!g_open) return;
+    if (!DeviceOpen()) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }
 
-bool AudioDevice::IsOpen() { return g_open; }
+bool AudioDevice::IsOpen() { return DeviceOpen(); }
 
 // ---- clips --------------------------------------------------------------------------------
 
@@ -70,25 +105,26 @@ bool DecodeOgg(const std::string& path, std::vector<Uint8>& pcm, int& channels, 
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+AudioClip::Decoded AudioClip::Decode(const std::string& path, int rate) {
+    Decoded out;
     SDL_AudioSpec spec{};
     std::vector<Uint8> source;
     bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
     if (ogg) {
-        int channels = 0, rate = 0;
-        if (!DecodeOgg(path, source, channels, rate)) {
-            Debug::LogError("Cannot read sound " + path + ": not a readable Ogg Vorbis file");
-            return nullptr;
+        int channels = 0, fileRate = 0;
+        if (!DecodeOgg(path, source, channels, fileRate)) {
+            out.error = "Cannot read sound " + path + ": not a readable Ogg Vorbis file";
+            return out;
         }
         spec.format = AUDIO_S16SYS;
         spec.channels = Uint8(channels);
-        spec.freq = rate;
+        spec.freq = fileRate;
     } else {
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
-            Debug::LogError("Cannot read sound " + path + ": " + SDL_GetError());
-            return nullptr;
+            out.error = "Cannot read sound " + path + ": " + SDL_GetError();
+            return out;
         }
         source.assign(buffer, buffer + length);
         SDL_FreeWAV(buffer);
@@ -96,31 +132,75 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     auto bytes = Uint32(source.size());
     // Convert whatever the file holds to mono 16-bit at the mixer's rate.
     SDL_AudioCVT cvt;
-    int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, AudioDevice::SampleRate());
+    int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate);
     std::vector<Uint8> data(size_t(bytes) * size_t(std::max(1, cvt.len_mult)));
     std::copy(source.begin(), source.end(), data.begin());
     source.clear();
     if (rc < 0) {
-        Debug::LogError("Cannot convert sound " + path + ": " + SDL_GetError());
-        return nullptr;
+        out.error = "Cannot convert sound " + path + ": " + SDL_GetError();
+        return out;
     }
     size_t outBytes = bytes;
     if (rc > 0) {
         cvt.buf = data.data();
         cvt.len = int(bytes);
         if (SDL_ConvertAudio(&cvt) != 0) {
-            Debug::LogError("Cannot convert sound " + path + ": " + SDL_GetError());
-            return nullptr;
+            out.error = "Cannot convert sound " + path + ": " + SDL_GetError();
+            return out;
         }
         outBytes = size_t(cvt.len_cvt);
+    }
+    out.pcm.resize(outBytes / 2);
+    std::memcpy(out.pcm.data(), data.data(), out.pcm.size() * 2);
+    return out;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    Decoded d = Decode(path, AudioDevice::SampleRate());
+    if (!d.error.empty()) {
+        Debug::LogError(d.error);
+        return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = path;
     clip->path_ = path;
-    clip->pcm_.resize(outBytes / 2);
-    std::memcpy(clip->pcm_.data(), data.data(), clip->pcm_.size() * 2);
+    clip->pcm_ = std::move(d.pcm);
     clip->length_ = float(clip->pcm_.size()) / float(AudioDevice::SampleRate());
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    return Load(path);
+#else
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Debug::LogError("Cannot read sound " + path + ": no such file");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = path;
+    clip->path_ = path;
+    clip->pending_ = std::async(std::launch::async, [path, rate = AudioDevice::SampleRate()] {
+        Decoded d = Decode(path, rate);
+        SDL_TLSCleanup();
+        return d;
+    });
+    return clip;
+#endif
+}
+
+void AudioClip::Settle() const {
+    if (!pending_.valid()) return;
+    Decoded d = pending_.get();
+    if (!d.error.empty()) Debug::LogError(d.error);
+    pcm_ = std::move(d.pcm);
+    length_ = float(pcm_.size()) / float(AudioDevice::SampleRate());
+}
+
+float AudioClip::length() const {
+    Settle();
+    return length_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const std::vector<float>& mono, int sampleRate) {
@@ -143,11 +223,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const std::v
 }
 
 AudioClip::~AudioClip() {
-    if (chunk_ && g_open) Mix_FreeChunk(chunk_);
+    if (chunk_ && DeviceOpen()) Mix_FreeChunk(chunk_);
 }
 
 Mix_Chunk* AudioClip::chunk() {
-    if (!g_open) return nullptr;
+    if (!DeviceOpen()) return nullptr;
+    Settle();
     if (!chunk_ && !pcm_.empty()) {
         // The mixer plays stereo: duplicate the mono samples. The chunk owns its buffer.
         size_t bytes = pcm_.size() * 4;
@@ -174,7 +255,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (channel_ >= 0 && g_open && clip && Mix_GetChunk(channel_) == clip->chunk()) Mix_HaltChannel(channel_);
+    if (channel_ >= 0 && DeviceOpen() && clip && Mix_GetChunk(channel_) == clip->chunk()) Mix_HaltChannel(channel_);
     channel_ = -1;
     playing_ = false;
 }

@@ -33,6 +33,10 @@ class AudioDevice final {
 public:
     /// Opens the default device; false (logged once) when there is none.
     static bool Open();
+    /// Starts opening the default device on a worker thread (probing the sound system can take
+    /// a tenth of a second); the first use of the device (IsOpen, a sound played) waits for it.
+    /// Call it after the window and its event loop are set up.
+    static void OpenInBackground();
     static void Close();
     static bool IsOpen();
     static int SampleRate() { return 44100; }

@@ -12,6 +12,7 @@
 #include "services/analytics/sdk_local_data.h"
 #include "services/native/game_link.h"
 #include "services/native/native_controller.h"
+#include "services/net/privacy.h"
 #include "services/sdk/sdk_id.h"
 
 namespace {
@@ -83,10 +84,19 @@ void AdsController::InitAds(std::unique_ptr<AdsPlatformBase> adsCommon) {
         Debug::LogError("请在菜单栏【SDK】中检查各广告的ID");
     if (adsCommon) AdsSlot() = std::move(adsCommon);
     AdsPlatformBase& ads = adsInstance();
+    ApplyPrivacy();
+    static int privacyListener = 0;
+    if (privacyListener == 0) privacyListener = Privacy::AddListener(&AdsController::ApplyPrivacy);
     ads.InitAdId(SDKID::TpRewardVideoId, SDKID::TpInsertId, SDKID::TpBannerId, SDKID::TpSpId);
     ads.InitRewardAd();
     ads.InitInsertAd();
     ads.InitBanner();
+}
+
+void AdsController::ApplyPrivacy() {
+    bool child = !Privacy::PersonalisedAds();
+    Debug::Log(std::string("ads: ") + (child ? "child-directed, not personalised" : "personalised allowed"));
+    adsInstance().SetChildDirected(child);
 }
 
 bool AdsController::IsRewardAdReady() { return adsInstance().IsRewardAdReady(); }

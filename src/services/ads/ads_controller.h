@@ -36,6 +36,9 @@ public:
     static void Init();
     /// Installs and initialises an adapter (the SDK start-up's adapter hook calls this).
     static void InitAds(std::unique_ptr<AdsPlatformBase> adsCommon);
+    /// Tells the adapter whether the ads are child-directed (child mode); InitAds does it, and
+    /// every change of the privacy switches after it.
+    static void ApplyPrivacy();
 
     static bool IsRewardAdReady();
     static bool IsInsertAdReady();

@@ -30,3 +30,5 @@ void AdsPlatformBase::HideBanner() { AdsController::isAutoShowBanner = false; }
 
 std::string AdsPlatformBase::ColorLog(const std::string& str) { return "<color=#DE900Aff>" + str + "</color>"; }
 void AdsPlatformBase::DebugLog(const std::string& message) { Debug::Log(ColorLog(message)); }
+
+void AdsPlatformBase::SetChildDirected(bool isChildDirected) { childDirected = isChildDirected; }

@@ -14,6 +14,12 @@ public:
     std::string bannerId;
     std::string spId;
 
+    /// Whether the ads are for a child (child mode, services/net/privacy.h): then they are
+    /// asked for as child-directed and not personalised. Told before the first InitAdId and at
+    /// every change; the base keeps it in `childDirected`.
+    virtual void SetChildDirected(bool isChildDirected);
+    bool childDirected = false;
+
     virtual void InitAdId(const std::string& rewardAdId, const std::string& insertAdId, const std::string& bannerId,
                           const std::string& spId);
     virtual void InitRewardAd();

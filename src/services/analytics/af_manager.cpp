@@ -11,6 +11,7 @@
 #include "services/analytics/sdk_local_data.h"
 #include "services/native/device_utils.h"
 #include "services/native/native_controller.h"
+#include "services/net/privacy.h"
 #include "services/net/services_settings.h"
 #include "services/sdk/sdk_id.h"
 #include "services/sdk/sdk_init_type.h"
@@ -36,6 +37,20 @@ void AFManager::Start() {
     devKey = SDKID::AfDevKey;
     appID = SDKID::AfAppId;
     if (!CheckKeys()) return;
+    if (Privacy::ChildMode()) {
+        // The attribution SDK sends the advertising id: a child's install is not attributed.
+        // Turning child mode off starts it then, as it would have started here.
+        Debug::Log("[AF]install attribution not started: child mode");
+        privacyListener = Privacy::AddListener([this] {
+            if (!Privacy::ChildMode() && !started) StartAttribution();
+        });
+        return;
+    }
+    StartAttribution();
+}
+
+void AFManager::StartAttribution() {
+    started = true;
     InitAF();
     CheckAdvice();
     int total = SDKLocalData::TotalOnLineTime();
@@ -47,6 +62,8 @@ void AFManager::Start() {
 void AFManager::OnDestroy() {
     if (listening) EventCenter::RemoveListener(AdsEvent::广告次数变化, this, &AFManager::CheckUploadAllAdCount);
     listening = false;
+    if (privacyListener != 0) Privacy::RemoveListener(privacyListener);
+    privacyListener = 0;
     // The timer holds this object; it must not outlive it.
     Timer::ClearTimer(Action::Bind(this, &AFManager::CheckUploadOnLineTime));
 }
@@ -54,7 +71,7 @@ void AFManager::OnDestroy() {
 void AFManager::Init(const std::string& _devKey, const std::string& _appID) {
     devKey = _devKey;
     appID = _appID;
-    if (CheckKeys()) InitAF();
+    if (CheckKeys() && !Privacy::ChildMode()) InitAF();
 }
 
 bool AFManager::CheckKeys() {
@@ -84,7 +101,8 @@ void AFManager::CheckAdvice() {
 }
 
 void AFManager::CheckUploadOnLineTime() {
-    if (IsLowDevice()) return;
+    // Child mode turned on after the start: the SDK runs on until the next launch, unfed.
+    if (IsLowDevice() || Privacy::ChildMode()) return;
     int t = SDKLocalData::TotalOnLineTime();
     int reached = std::min(t, kLastOnlineMilestoneSeconds) / kMilestoneStepSeconds * kMilestoneStepSeconds;
     for (int m = onlineMilestoneDone + kMilestoneStepSeconds; t > 0 && m <= reached; m += kMilestoneStepSeconds) {
@@ -96,7 +114,7 @@ void AFManager::CheckUploadOnLineTime() {
 }
 
 void AFManager::CheckUploadAllAdCount() {
-    if (IsLowDevice()) return;
+    if (IsLowDevice() || Privacy::ChildMode()) return;
     int n = SDKLocalData::IntsertAdShowedCount() + SDKLocalData::RewardAdShowedCount();
     if (n >= kAdMilestoneLimit || n % kAdMilestoneStep != 0) return;
     Debug::Log("[AF]上报总广告次数：" + std::to_string(n));

@@ -3,7 +3,8 @@
 // id, learns whether the install is organic (which picks the interstitial pacing pair), reports
 // the device's memory and form factor, and sends milestones: time online in 5-minute steps up
 // to an hour, and ads seen in steps of 5 below 50. Devices with less than 3 GB send no
-// milestones.
+// milestones. In child mode (services/net/privacy.h) the SDK is not started and nothing is
+// sent to it; turning child mode off starts it at once.
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ protected:
 
 private:
     bool CheckKeys();
+    void StartAttribution();
     void InitAF();
     void CheckAdvice();
 
@@ -52,6 +54,8 @@ private:
     std::string appID;
     int deviceMemory = 0;
     bool listening = false;
+    bool started = false;
+    int privacyListener = 0;
     // Highest online milestone (seconds) already accounted for in this run. The online check
     // and the online counter are two one-second timers that drift against each other; going by
     // the milestone crossed instead of an exact multiple sends each one once, never twice and

@@ -51,6 +51,11 @@ std::string KraAndroidSDK::GetDeviceId() {
     return c ? c->CallStaticString("getDeviceId", {}) : std::string();
 }
 
+void KraAndroidSDK::SetChildDirected(bool isChild) {
+    Debug::Log(std::string("AndroidCall_SetChildDirected(") + (isChild ? "true" : "false") + ")");
+    if (JavaClass* c = javaClass()) c->CallStatic("setChildDirected", {isChild});
+}
+
 std::string KraAndroidSDK::GetOnlineParamByKey(const std::string& key) {
     Debug::Log("AndroidCall_GetOnlineParamByKey(key:" + key + ")");
     JavaClass* c = javaClass();
@@ -81,3 +86,11 @@ void KraAndroidPlatform::FlushCurrentUserInfo(const std::string& json) {
 }
 
 std::string KraAndroidPlatform::GetDeviceId() { return KraAndroidSDK::GetDeviceId(); }
+
+void KraAndroidPlatform::SetChildDirected(bool isChild) {
+    // Told only in child mode and when it ends: with child mode off from the start the plug-in
+    // sees the same calls as before the switch existed.
+    if (!isChild && !toldChild_) return;
+    toldChild_ = isChild;
+    KraAndroidSDK::SetChildDirected(isChild);
+}

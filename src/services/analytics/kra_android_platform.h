@@ -19,6 +19,9 @@ public:
     static void FlushCurrentUserInfo(const std::string& json);
     static std::string GetDeviceId();
     static std::string GetOnlineParamByKey(const std::string& key);
+    /// "setChildDirected" with a bool: the plug-in then sends no device or
+    /// advertising id (a method this game asks of the plug-in for its child mode).
+    static void SetChildDirected(bool isChild);
 
     /// Forgets the looked-up class (tests).
     static void Reset();
@@ -31,4 +34,8 @@ public:
     void SetUserProperty(const std::string& key, const std::string& value) override;
     void FlushCurrentUserInfo(const std::string& json) override;
     std::string GetDeviceId() override;
+    void SetChildDirected(bool isChild) override;
+
+private:
+    bool toldChild_ = false;
 };

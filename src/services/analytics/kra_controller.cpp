@@ -10,11 +10,13 @@
 #include "platform/engine/player_prefs.h"
 #include "services/ads/ads_controller.h"
 #include "services/analytics/analytics_controller.h"
+#include "services/analytics/event_log_file.h"
 #include "services/analytics/kra_android_platform.h"
 #include "services/analytics/kra_desktop_platform.h"
 #include "services/analytics/sdk_local_data.h"
 #include "services/native/current_bundle_version.h"
 #include "services/net/json_text.h"
+#include "services/net/privacy.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ void KraController::Init() {
         platform_ = std::make_unique<KraDesktopPlatform>();
 #endif
     }
+    ApplyPrivacy();
+    if (privacyListener_ == 0) privacyListener_ = Privacy::AddListener(&KraController::ApplyPrivacy);
     InitUserLife();
     InitTimer();
     CheckCurrentVersion();
@@ -176,22 +180,41 @@ void KraController::OnNewEvent(const std::string& eventName, AnalyticsParams dic
         }
         json[key] = ToJson(value);
     }
-    if (platform_) platform_->OnNewEvent(eventName, WriteJson(json, true));
+    std::string text = WriteJson(json, true);
+    if (!Privacy::UploadsAnalytics())
+        LocalEventStore::Keep(EventLines::Event(eventName, text));
+    else if (platform_)
+        platform_->OnNewEvent(eventName, text);
 }
 
 void KraController::FlushCurrentUserInfo(const std::string& key, const AnalyticsValue& value) {
     OrderedJson json = OrderedJson::object();
     json[key] = ToJson(value);
-    if (platform_) platform_->FlushCurrentUserInfo(WriteJson(json, true));
+    std::string text = WriteJson(json, true);
+    if (!Privacy::UploadsAnalytics())
+        LocalEventStore::Keep(EventLines::UserInfo(text));
+    else if (platform_)
+        platform_->FlushCurrentUserInfo(text);
 }
 
 void KraController::SetProperty(const std::string& key, const std::string& value) {
-    if (platform_) platform_->SetUserProperty(key, value);
+    if (!Privacy::UploadsAnalytics())
+        LocalEventStore::Keep(EventLines::UserProperty(key, value));
+    else if (platform_)
+        platform_->SetUserProperty(key, value);
 }
 
 std::string KraController::GetDeviceId() { return platform_ ? platform_->GetDeviceId() : std::string(); }
 
+void KraController::ApplyPrivacy() {
+    Debug::Log(std::string("analytics: ") + (Privacy::UploadsAnalytics() ? "sent to the event-tracking SDK" : "kept on the device") +
+               " (" + Privacy::Describe() + ")");
+    if (platform_) platform_->SetChildDirected(Privacy::ChildMode());
+}
+
 void KraController::ResetState() {
+    if (privacyListener_ != 0) Privacy::RemoveListener(privacyListener_);
+    privacyListener_ = 0;
     Timer::ClearTimer(Action(&KraController::CalculateOnLineTime));
     platform_.reset();
     isNewUser = false;

@@ -3,6 +3,9 @@
 // 24-hour periods), time online and in the background, the launch and run-time events, and the
 // hand-over of every event and user property, as JSON text, to the event-tracking SDK's
 // platform object. Events and properties are built and dropped while there is no platform.
+// While usage data may not leave the device (Privacy::UploadsAnalytics() false: child mode
+// without sharing) they go to the local event store instead, platform or not. The platform is
+// told whether the player is a child at Init and at every change of the switches.
 //
 // Dates are the device's local time (DateTime::Now, from the injectable WallClock); the
 // counters are stored as local time strings ("2024-03-05-07-08-09") under "RegisterTime",
@@ -50,6 +53,7 @@ public:
     static void ResetState();
 
 private:
+    static void ApplyPrivacy();
     static void InitUserLife();
     static void InitUserFixedDay();
     static void InitUserActiveDay();
@@ -61,6 +65,7 @@ private:
     static int MillisecondsSinceStartup();
 
     static inline std::unique_ptr<KraPlatformBase> platform_;
+    static inline int privacyListener_ = 0;
     static inline int fixedDay = 1;
     static inline int activeDay = 1;
     static inline int hourDay = 1;

@@ -5,3 +5,4 @@ void KraPlatformBase::OnNewEvent(const std::string&, const std::string&) {}
 void KraPlatformBase::SetUserProperty(const std::string&, const std::string&) {}
 void KraPlatformBase::FlushCurrentUserInfo(const std::string&) {}
 std::string KraPlatformBase::GetDeviceId() { return ""; }
+void KraPlatformBase::SetChildDirected(bool) {}

@@ -11,6 +11,9 @@ public:
     virtual void SetUserProperty(const std::string& key, const std::string& value);
     virtual void FlushCurrentUserInfo(const std::string& json);
     virtual std::string GetDeviceId();
+    /// Whether the player is a child (child mode): the SDK must then attach no device or
+    /// advertising id to what it sends. The base ignores it.
+    virtual void SetChildDirected(bool isChild);
 };
 
 /// The iOS bridge carries no behaviour.

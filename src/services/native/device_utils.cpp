@@ -7,6 +7,7 @@
 #include "services/native/current_bundle_version.h"
 #include "services/native/game_link.h"
 #include "services/native/native_controller.h"
+#include "services/net/privacy.h"
 #include "services/net/services_settings.h"
 #include "services/sdk/sdk_id.h"
 
@@ -58,7 +59,9 @@ OrderedJson DeviceUtils::BuildFeedbackBody(int toggleType, const std::string& em
     // Members in ascending order of their names.
     OrderedJson body = OrderedJson::object();
     body["device"] = GetDeviceData();
-    body["deviceNum"] = NativeController::GetDeviceId();
+    // In child mode the report names no device: the number is empty, and so is its share of
+    // the signature.
+    body["deviceNum"] = Privacy::SendsDeviceId() ? NativeController::GetDeviceId() : std::string();
     body["eventInfo"] = std::move(eventInfo);
     body["projectId"] = SDKID::ProjectId;
     return body;

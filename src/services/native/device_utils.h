@@ -30,7 +30,8 @@ public:
 
     /// The device description of the feedback body, members in their fixed order.
     static OrderedJson GetDeviceData();
-    /// The feedback body: "device", "deviceNum", "eventInfo", "projectId", in that order.
+    /// The feedback body: "device", "deviceNum", "eventInfo", "projectId", in that order;
+    /// "deviceNum" is "" in child mode (services/net/privacy.h).
     static OrderedJson BuildFeedbackBody(int toggleType, const std::string& emailText, const std::string& dialogText);
     /// MD5 of projectId + ":" + deviceNum + ":" + time stamp + ":" + body text.
     static std::string FeedbackSignature(const std::string& projectId, const std::string& deviceNum,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/test_support.h"
 
@@ -41,4 +42,28 @@ TEST(AudioClip, ShippedSoundsLoadInBothFormats) {
         EXPECT_GE(clip->length(), c.minSeconds) << c.file;
     }
     EXPECT_EQ(AudioClip::Load(dir + "../tables/README.md.ogg"), nullptr);
+}
+
+TEST(AudioClip, DecodedInTheBackgroundJustAsInTheForeground) {
+    EngineTestScope scope;
+    const std::string dir = std::string(GAME_ASSETS_DIR) + "/sounds/";
+    for (const char* file : {"bgm.ogg", "click.wav"}) {
+        auto now = AudioClip::Load(dir + file);
+        auto later = AudioClip::LoadInBackground(dir + file);
+        ASSERT_NE(now, nullptr) << file;
+        ASSERT_NE(later, nullptr) << file;
+        EXPECT_EQ(later->length(), now->length()) << file;
+    }
+    LogCapture log;
+    EXPECT_EQ(AudioClip::LoadInBackground(dir + "no-such-sound.wav"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "no-such-sound.wav"));
+    // A file that is there but is no sound: a silent clip, and the error when it is first used.
+    auto broken = AudioClip::LoadInBackground(dir + "../tables/README.md");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->length(), 0.0f);
+    EXPECT_TRUE(log.Contains(LogType::Error, "README.md"));
+    auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+    src->clip = broken;
+    src->Play();
+    EXPECT_FALSE(src->isPlaying());
 }

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/main_thread.h"
 #include "services/ads/ads_controller.h"
+#include "services/net/privacy.h"
 #include "services/ads/ads_event.h"
 #include "services/analytics/tests/analytics_test_support.h"
 #include "services/analytics/tests/recorders.h"
@@ -248,6 +249,20 @@ TEST_F(AdsTest, InitAdsInstallsTheAdapterWithTheIds) {
     EXPECT_TRUE(log.Contains(LogType::Error, "请在菜单栏【SDK】中检查各广告的ID"));
     EXPECT_EQ(&AdsController::adsInstance(), ads);
     EXPECT_TRUE(AdsController::IsRewardAdReady());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsTest, ChildModeAsksForChildDirectedAdsAndAChangeReachesTheAdapter) {
+    Privacy::SetChildMode(true);
+    ReadyAds* ads = InstallReadyAds();
+    EXPECT_TRUE(ads->childDirected) << "told before the ads are set up";
+    Privacy::SetChildMode(false);
+    EXPECT_FALSE(ads->childDirected);
+    Privacy::SetChildMode(true);
+    EXPECT_TRUE(ads->childDirected);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "services/analytics/af_manager.h"
 #include "services/analytics/sdk_local_data.h"
 #include "services/native/native_controller.h"
+#include "services/net/privacy.h"
 #include "services/sdk/sdk_id.h"
 #include "services/sdk/sdk_init_type.h"
 
@@ -152,5 +153,29 @@ TEST_F(AFManagerTest, DestroyedManagerLeavesNoTimerOrListener) {
     SDKLocalData::SetRewardAdShowedCount(5);  // nobody listens any more
     EXPECT_EQ(SentAny(), 0);
 }
+
+TEST_F(AFManagerTest, NotStartedInChildModeAndStartedWhenAParentTurnsItOff) {
+    Privacy::SetChildMode(true);
+    StartManager();
+    EXPECT_TRUE(calls.empty()) << "the attribution SDK is never called";
+    SDKLocalData::SetTotalOnLineTime(300);
+    scope.AdvanceSeconds(2);
+    SDKLocalData::SetIntsertAdShowedCount(5);
+    EXPECT_TRUE(calls.empty());
+
+    Privacy::SetChildMode(false);
+    std::vector<std::string> started = {"debug:false", "host:|", "init:devkey0000000000000000||listener",
+                                        "user:" + NativeController::GetDeviceId() + "|kra-app", "start"};
+    ASSERT_GE(calls.size(), started.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5), started);
+    // Back in child mode the running SDK is fed nothing more.
+    Privacy::SetChildMode(true);
+    size_t before = calls.size();
+    SDKLocalData::SetRewardAdShowedCount(5);  // 10 ads seen
+    SDKLocalData::SetTotalOnLineTime(600);
+    scope.AdvanceSeconds(2);
+    EXPECT_EQ(calls.size(), before);
+}
+
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/engine/system_info.h"
 #include "platform/engine/test_support.h"
 #include "services/native/game_link.h"
+#include "services/net/privacy.h"
 
 inline double UnixSecondsOf(const DateTime& dt) {
     return double(dt.Ticks() - DateTime(1970, 1, 1).Ticks()) / double(TimeSpan::TicksPerSecond);
@@ -20,6 +21,8 @@ class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::DeleteAll();
+        // The services as they were before child mode: the child-mode tests turn it on.
+        PlayerPrefs::SetInt(Privacy::kChildModeKey, 0);
         EventCenter::Clear();
         GameLink::Reset();
         SystemInfo::ResetOverrides();

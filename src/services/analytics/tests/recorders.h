@@ -8,6 +8,7 @@
 #include "services/analytics/af_platform_base.h"
 #include "services/analytics/kra_controller.h"
 #include "services/analytics/kra_platform_base.h"
+#include "services/net/privacy.h"
 
 struct KraRecord {
     std::string kind;  // "event", "user_info", "property"
@@ -17,22 +18,30 @@ struct KraRecord {
 
 class KraRecorder final : public KraPlatformBase {
 public:
-    explicit KraRecorder(std::vector<KraRecord>* out) : out_(out) {}
+    explicit KraRecorder(std::vector<KraRecord>* out, std::vector<bool>* child = nullptr) : out_(out), child_(child) {}
     void OnNewEvent(const std::string& eventId, const std::string& json) override { out_->push_back({"event", eventId, json}); }
     void FlushCurrentUserInfo(const std::string& json) override { out_->push_back({"user_info", "", json}); }
     void SetUserProperty(const std::string& key, const std::string& value) override { out_->push_back({"property", key, value}); }
     std::string GetDeviceId() override { return "kra-device"; }
+    void SetChildDirected(bool isChild) override {
+        if (child_) child_->push_back(isChild);
+    }
 
 private:
     std::vector<KraRecord>* out_;
+    std::vector<bool>* child_;
 };
 
 /// Installs a recorder as the bridge's platform, now and at every KraController::Init.
 struct KraRecording {
     std::vector<KraRecord> records;
+    std::vector<bool> childDirected;  // every SetChildDirected the platform was told
     KraRecording() {
-        KraController::SetPlatform(std::make_unique<KraRecorder>(&records));
-        KraController::platformFactory = [this] { return std::make_unique<KraRecorder>(&records); };
+        // The recorder stands for the SDK as it was before child mode; a test of child mode
+        // turns it on after this.
+        Privacy::SetChildMode(false);
+        KraController::SetPlatform(std::make_unique<KraRecorder>(&records, &childDirected));
+        KraController::platformFactory = [this] { return std::make_unique<KraRecorder>(&records, &childDirected); };
     }
     ~KraRecording() {
         KraController::platformFactory = {};

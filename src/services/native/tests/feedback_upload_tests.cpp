@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 
 #include "infra/md5_utils.h"
@@ -9,7 +10,9 @@
 #include "services/native/feedback_form.h"
 #include "services/native/native_controller.h"
 #include "services/net/json_text.h"
+#include "services/net/privacy.h"
 #include "services/net/services_settings.h"
+#include "services/net/tests/what_is_sent.h"
 #include "services/sdk/sdk_id.h"
 
 using namespace test_servers;
@@ -33,6 +36,7 @@ public:
 struct Received {
     std::mutex mutex;
     std::string target, body, sign, time, contentType;
+    std::map<std::string, std::string> headers;
     int count = 0;
 };
 
@@ -51,6 +55,8 @@ protected:
             got.sign = req.get_header_value("apiSign");
             got.time = req.get_header_value("requestTime");
             got.contentType = req.get_header_value("Content-Type");
+            got.headers.clear();
+            for (const auto& [name, value] : req.headers) got.headers[name] = value;
             res.set_content(R"({"code":200,"data":"","message":"ok"})", "application/json");
         });
         server->Start();
@@ -107,6 +113,30 @@ TEST_F(FeedbackUploadTest, BodyMembersInOrderAndTheSignatureCoversThem) {
     EXPECT_EQ(got.sign.size(), 32u);
     EXPECT_EQ(got.contentType, "application/json;charset=utf-8");
     EXPECT_EQ(got.target, "/api/lorvek/event/v1/submit?requestTime=" + got.time);
+}
+
+TEST_F(FeedbackUploadTest, InChildModeTheReportNamesNoDeviceAndTheReadmeListsItsMembers) {
+    std::string error;
+    auto rows = what_is_sent::ReadTable(std::string(GAME_ASSETS_DIR) + "/../README.md", error);
+    ASSERT_FALSE(rows.empty()) << error;
+    for (bool child : {true, false}) {
+        SCOPED_TRACE(child ? "child mode" : "child mode off");
+        Privacy::SetChildMode(child);
+        auto [ok, text] = Upload(2, "parent@example.org", "hello");
+        EXPECT_TRUE(ok) << text;
+        std::lock_guard lock(got.mutex);
+        auto body = nlohmann::json::parse(got.body);
+        EXPECT_EQ(body["deviceNum"], child ? "" : "device-42");
+        EXPECT_EQ(got.body.find("device-42") == std::string::npos, child);
+        // The signature is made from the empty number: no id hides in it either.
+        EXPECT_EQ(got.sign, MD5Utils::GetMD5Hash(std::string("P0000000000000000000000000000001:") + (child ? "" : "device-42") +
+                                                 ":" + got.time + ":" + got.body));
+        const what_is_sent::Row* row = what_is_sent::RowOf(rows, "POST", got.target);
+        ASSERT_NE(row, nullptr) << "the README lists no " << got.target;
+        const auto& listed = row->fields[child ? what_is_sent::kChild : what_is_sent::kOff];
+        ASSERT_TRUE(listed.has_value());
+        EXPECT_EQ(what_is_sent::Join(what_is_sent::FieldsOf(got.headers, got.body)), what_is_sent::Join(*listed));
+    }
 }
 
 TEST(FeedbackAddressTest, AParameterContinuesTheQuery) {

@@ -8,6 +8,7 @@
 #include "services/native/desktop_native_platform.h"
 #include "services/native/device_utils.h"
 #include "services/native/feedback_form.h"
+#include "services/analytics/kra_android_platform.h"
 #include "services/native/native_controller.h"
 #include "services/native/store_links.h"
 #include "services/net/services_settings.h"
@@ -187,6 +188,23 @@ TEST_F(NativeTest, FeedbackFormRules) {
     bool closed = false;
     EXPECT_FALSE(form.Submit("   ", "", "", "", [&] { closed = true; }));
     EXPECT_FALSE(closed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NativeTest, TheEventTrackingPluginHearsOfChildModeOnlyWhenItMatters) {
+    KraAndroidSDK::Reset();
+    {
+        KraAndroidPlatform child;
+        child.SetChildDirected(false);  // child mode off from the start: the calls of before
+        EXPECT_TRUE(java.calls.empty());
+        child.SetChildDirected(true);
+        child.SetChildDirected(false);
+        EXPECT_EQ(java.calls, (std::vector<std::string>{"setChildDirected(true)", "setChildDirected(false)"}));
+    }
+    KraAndroidSDK::Reset();
 }
 
 }  // namespace
