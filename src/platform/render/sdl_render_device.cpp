@@ -538,16 +538,9 @@ SDL_Rect SdlRenderDevice::TargetBox(const DrawItem& item, int screenHeight) cons
     if (!item.mesh || item.mesh->empty()) return box;
     const float s = float(supersample_);
     const Affine2D toTarget = Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * item.toScreen;
-    const Rect b = item.mesh->Bounds();
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (Vector2 c : {Vector2(b.x, b.y), Vector2(b.xMax(), b.y), Vector2(b.x, b.yMax()), Vector2(b.xMax(), b.yMax())}) {
-        const Vector2 p = toTarget.MultiplyPoint(c);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    if (!(x0 <= x1 && y0 <= y1)) return box;  // NaN
+    float b[4];
+    if (!MappedBounds(*item.mesh, toTarget, b)) return box;
+    const float x0 = b[0], y0 = b[1], x1 = b[2], y1 = b[3];
     const float tw = float(targetWidth_ * supersample_), th = float(targetHeight_ * supersample_);
     // One pixel of margin for antialiased edges; clamped while still floats.
     box.x = int(std::clamp(std::floor(x0) - 1, 0.0f, tw));

@@ -159,6 +159,34 @@ Shade MakeShade(const Paint& paint) {
     return s;
 }
 
+// The bilinear mix of four texels with weights `wt` (summing to 65536), premultiplied as
+// Texture::Sample mixes: straight colour out in 0..255; false (and transparent black) when
+// all four are transparent.
+inline bool MixTexels(const Color32 q[4], const uint32_t wt[4], uint32_t out[4]) {
+    if ((q[0].a & q[1].a & q[2].a & q[3].a) == 255) {
+        out[0] = (wt[0] * q[0].r + wt[1] * q[1].r + wt[2] * q[2].r + wt[3] * q[3].r + 32768) >> 16;
+        out[1] = (wt[0] * q[0].g + wt[1] * q[1].g + wt[2] * q[2].g + wt[3] * q[3].g + 32768) >> 16;
+        out[2] = (wt[0] * q[0].b + wt[1] * q[1].b + wt[2] * q[2].b + wt[3] * q[3].b + 32768) >> 16;
+        out[3] = 255;
+        return true;
+    }
+    uint64_t acc[3] = {0, 0, 0}, a = 0;
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t wa = uint64_t(wt[k]) * q[k].a;
+        a += wa;
+        acc[0] += wa * q[k].r;
+        acc[1] += wa * q[k].g;
+        acc[2] += wa * q[k].b;
+    }
+    if (a == 0) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) out[k] = uint32_t((acc[k] + a / 2) / a);
+    out[3] = uint32_t((a + 32768) >> 16);
+    return true;
+}
+
 // Bilinear (premultiplied, as Texture::Sample) or point sample of a clamped texture at texel
 // position (fx, fy), straight colour out in 0..255.
 inline void SampleTexel(const Texture& t, bool point, float fx, float fy, uint32_t out[4]) {
@@ -184,30 +212,7 @@ inline void SampleTexel(const Texture& t, bool point, float fx, float fy, uint32
     const Color32 c[4] = {px[size_t(y0) * size_t(w) + size_t(x0)], px[size_t(y0) * size_t(w) + size_t(x1)],
                           px[size_t(y1) * size_t(w) + size_t(x0)], px[size_t(y1) * size_t(w) + size_t(x1)]};
     const uint32_t wt[4] = {(256 - tx) * (256 - ty), tx * (256 - ty), (256 - tx) * ty, tx * ty};  // sum 65536
-    if ((c[0].a & c[1].a & c[2].a & c[3].a) == 255) {
-        for (int k = 0; k < 3; ++k) {
-            uint32_t v = 0;
-            for (int i = 0; i < 4; ++i) v += wt[i] * (&c[i].r)[k];
-            out[k] = (v + 32768) >> 16;
-        }
-        out[3] = 255;
-        return;
-    }
-    uint64_t acc[3] = {0, 0, 0};
-    uint64_t a = 0;
-    for (int i = 0; i < 4; ++i) {
-        const uint64_t wa = uint64_t(wt[i]) * c[i].a;
-        a += wa;
-        acc[0] += wa * c[i].r;
-        acc[1] += wa * c[i].g;
-        acc[2] += wa * c[i].b;
-    }
-    if (a == 0) {
-        out[0] = out[1] = out[2] = out[3] = 0;
-        return;
-    }
-    for (int k = 0; k < 3; ++k) out[k] = uint32_t((acc[k] + a / 2) / a);
-    out[3] = uint32_t((a + 32768) >> 16);
+    MixTexels(c, wt, out);
 }
 
 // A run of `n` pixels of coverage `c` (0..256) painted with a non-uniform paint, or under a
@@ -290,26 +295,9 @@ void PaintRun(Color32* out, int lx, int ly, int n, int c, int x, int y, const Pa
                 const Color32 q[4] = {p0[0], p0[1], p1[0], p1[1]};
                 const uint32_t wt[4] = {(256 - tx) * (256 - ty), tx * (256 - ty), (256 - tx) * ty, tx * ty};
                 uint32_t col[4];
-                if ((q[0].a & q[1].a & q[2].a & q[3].a) == 255) {
-                    col[0] = (wt[0] * q[0].r + wt[1] * q[1].r + wt[2] * q[2].r + wt[3] * q[3].r + 32768) >> 16;
-                    col[1] = (wt[0] * q[0].g + wt[1] * q[1].g + wt[2] * q[2].g + wt[3] * q[3].g + 32768) >> 16;
-                    col[2] = (wt[0] * q[0].b + wt[1] * q[1].b + wt[2] * q[2].b + wt[3] * q[3].b + 32768) >> 16;
-                    col[3] = 255;
-                } else {
-                    uint64_t acc[3] = {0, 0, 0}, a = 0;
-                    for (int k = 0; k < 4; ++k) {
-                        const uint64_t wa = uint64_t(wt[k]) * q[k].a;
-                        a += wa;
-                        acc[0] += wa * q[k].r;
-                        acc[1] += wa * q[k].g;
-                        acc[2] += wa * q[k].b;
-                    }
-                    if (a == 0) {
-                        if (replace) BlendPixel(out[i], 0, 0, 0, 0, true);
-                        continue;
-                    }
-                    for (int k = 0; k < 3; ++k) col[k] = uint32_t((acc[k] + a / 2) / a);
-                    col[3] = uint32_t((a + 32768) >> 16);
+                if (!MixTexels(q, wt, col)) {
+                    if (replace) BlendPixel(out[i], 0, 0, 0, 0, true);
+                    continue;
                 }
                 for (int k = 0; k < 4; ++k) col[k] = (col[k] * base[k] + 128) >> 8;
                 const uint32_t a = uint32_t((uint64_t(cov * col[3]) * 16843009u + (1u << 23)) >> 24);

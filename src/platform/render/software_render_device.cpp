@@ -13,19 +13,11 @@ namespace {
 // Pixel box of a mesh under a transform, a pixel of margin for antialiasing; empty for an
 // empty mesh or non-finite bounds.
 PixelRect MeshBox(const Mesh& mesh, const Affine2D& toPixel) {
-    const Rect b = mesh.Bounds();
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (Vector2 c : {Vector2(b.x, b.y), Vector2(b.xMax(), b.y), Vector2(b.x, b.yMax()), Vector2(b.xMax(), b.yMax())}) {
-        const Vector2 p = toPixel.MultiplyPoint(c);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    if (!(x0 <= x1 && y0 <= y1)) return {};
+    float b[4];
+    if (!MappedBounds(mesh, toPixel, b)) return {};
     auto toInt = [](float v) { return int(std::clamp(v, -1e8f, 1e8f)); };
-    const int ix0 = toInt(std::floor(x0)) - 1, iy0 = toInt(std::floor(y0)) - 1;
-    return {ix0, iy0, toInt(std::ceil(x1)) + 1 - ix0, toInt(std::ceil(y1)) + 1 - iy0};
+    const int ix0 = toInt(std::floor(b[0])) - 1, iy0 = toInt(std::floor(b[1])) - 1;
+    return {ix0, iy0, toInt(std::ceil(b[2])) + 1 - ix0, toInt(std::ceil(b[3])) + 1 - iy0};
 }
 
 Affine2D Lifted(const Affine2D& t, float offsetY) {
