@@ -269,3 +269,29 @@ TEST_P(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a.pixels, b.pixels);
 }
+
+// Painting on the CPU, the overlay (the debug console) draws through SDL's renderer on the
+// window's surface over the frame; once it is gone the frame shows whole again.
+TEST(SdlCpuFramesTest, OverlayDrawsOverTheFrameAndLeavesNoTrace) {
+    RenderTestScope scope(80, 60);
+    std::string error;
+    auto made = DummyWindow(error, Frames::Cpu);
+    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
+    SdlRenderDevice* device = made.get();
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.SetDevice(std::move(made));
+    ASSERT_TRUE(device->renderer());
+    SpriteRenderer* moving = AddSquare("Blue", {0, 0, 0}, 1, kBlue);
+    device->overlay = [device] {
+        SDL_SetRenderDrawColor(device->renderer(), 0, 255, 0, 255);
+        const SDL_Rect r{0, 0, 10, 10};  // top-left corner
+        SDL_RenderFillRect(device->renderer(), &r);
+    };
+    scope.engine.Frame();
+    EXPECT_EQ(SurfacePixel(device->window(), 5, 55), kGreen);
+    EXPECT_EQ(SurfacePixel(device->window(), 40, 30), kBlue);
+    device->overlay = nullptr;
+    moving->transform()->SetLocalPosition({0.5f, 0, 0});  // a small change: a small box repaints
+    scope.engine.Frame();
+    EXPECT_EQ(SurfacePixel(device->window(), 5, 55), kWhite);
+}
