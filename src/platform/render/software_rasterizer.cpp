@@ -392,7 +392,9 @@ void Composite(Texture& target, const Window& win, const Paint& paint, bool even
 
         if (uniform && !mask) {
             const uint32_t a = (srcA * uint32_t(c) + 128) >> 8;  // c is 0..256
-            if (a > 0 || replace) BlendRun(out, n, src, a, replace);
+            if (a == 0 && !replace) return;
+            if (n == 1) BlendPixel(*out, src.r, src.g, src.b, a, replace);  // an edge pixel
+            else BlendRun(out, n, src, a, replace);
             return;
         }
         PaintRun(out, lx0, ly0, n, c, x, y, paint, shade, mask, replace);
