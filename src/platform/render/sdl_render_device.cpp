@@ -337,7 +337,11 @@ SdlRenderDevice::~SdlRenderDevice() {
 Vector2Int SdlRenderDevice::size() const {
     int w = 1, h = 1;
     if (soft_ && window_) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
         SDL_GetWindowSizeInPixels(window_, &w, &h);
+#else
+        SDL_GetWindowSize(window_, &w, &h);
+#endif
         return {std::max(1, w), std::max(1, h)};
     }
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) return {std::max(1, w), std::max(1, h)};
