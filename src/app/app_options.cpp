@@ -93,6 +93,10 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             o.realtime = true;
         } else if (a == "--frame-stats") {
             ok = value(o.frameStatsPath);
+        } else if (a == "--quit-after") {
+            ok = number(1000000, [&](int v) { o.quitAfter = v; });
+        } else if (a == "--gallery-export") {
+            ok = value(o.galleryExportDir);
         } else if (a == "--continue") {
             o.drawContinue = true;
         } else if (a == "--debug") {
@@ -120,5 +124,6 @@ std::string AppUsage() {
            "                [--autoplay] [--svg ID | --svg-file PATH] [--frames-dir DIR]\n"
            "                [--fill hand|auto] [--continue] [--pick right|mixed] [--picture-out FILE]\n"
            "                [--debug] [--screens DIR]\n"
-           "                [--frame-stats FILE] [--panel rating|praise|feedback|games|sdk] [--realtime]\n";
+           "                [--frame-stats FILE] [--panel rating|praise|feedback|games|sdk] [--realtime]\n"
+           "                [--quit-after N] [--gallery-export DIR]\n";
 }

@@ -15,6 +15,9 @@
 //                 player's start is Release
 // --screens DIR   with --headless: a PNG of every screen and panel, at three screen shapes and
 //                 in every language, into DIR, then exit
+// --quit-after N  with --autoplay: the robot stops after N strokes or regions, as a player
+//                 closing the app would; the next run goes on from there
+// --gallery-export DIR  every finished picture of the gallery as a PNG into DIR, then exit
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +62,11 @@ struct AppOptions {
     bool realtime = false;
     /// Where to write the frame-time report; empty: none.
     std::string frameStatsPath;
+    /// With autoplay: stop after this many strokes or regions, as if the app were closed
+    /// (0: play to the end).
+    int quitAfter = 0;
+    /// Write every finished picture of the gallery as a PNG into this folder and exit.
+    std::string galleryExportDir;
 };
 
 struct ParsedOptions {

@@ -9,10 +9,12 @@
 #include "app/app_platform.h"
 #include "data/level_manager.h"
 #include "drawing/drawing_zone.h"
+#include "drawing/finished_picture.h"
 #include "game/game_control.h"
 #include "game/game_state_manager.h"
 #include "game/gaming_panel.h"
 #include "game/pencil.h"
+#include "game/resume.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -21,9 +23,9 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
 #include "platform/vector/vector_scene.h"
-#include "platform/render/draw_list.h"
+#include "platform/core/math.h"
+#include "platform/render/png_io.h"
 #include "platform/render/render_system.h"
-#include "platform/render/software_render_device.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
@@ -45,24 +47,29 @@ bool NearlyEqual(Color a, Color b) {
 }
 }  // namespace
 
+namespace {
+// Sprite frame → the frame of `root`, from the local transforms between them.
+Affine2D ToAncestor(const Transform* t, const Transform* root) {
+    Affine2D m{};
+    for (; t && t != root; t = t->parent()) {
+        const Vector3 p = t->localPosition(), s = t->localScale();
+        m = Affine2D::TRS({p.x, p.y}, t->localEulerAngles().z * Mathf::Deg2Rad, {s.x, s.y}) * m;
+    }
+    return m;
+}
+}  // namespace
+
 bool WriteFinishedPicture(const DrawingZone& zone, const std::string& path) {
     const GameStageInfo& stage = GameControl::instance->gameStageInfo;
     if (!zone.Inited() || !stage.sceneInfo || !zone.shapesParentObject) {
         Debug::LogError("WriteFinishedPicture: no level is loaded (" + path + ")");
         return false;
     }
-    const Rect vp = stage.sceneInfo->viewport;
-    const int width = std::clamp(int(std::ceil(vp.width)), 1, 16384);
-    const int height = std::clamp(int(std::ceil(vp.height)), 1, 16384);
-    // The shapes' own frame holds scene point (x, y) at (x, -y) / svgPixelsPerUnit; the page
-    // is y down from the viewport's corner, the image y up from its bottom row.
-    const float k = zone.svgPixelsPerUnit;
-    const Affine2D shapesToPixels{k * float(width) / vp.width, 0, -vp.x * float(width) / vp.width,
-                                  0, k * float(height) / vp.height, float(height) + vp.y * float(height) / vp.height};
-    const Affine2D worldToPixels = shapesToPixels * zone.shapesParentObject->localToWorldMatrix().Inverse();
-    const Rect everywhere(-1e9f, -1e9f, 2e9f, 2e9f);
+    int width = 0, height = 0;
+    FinishedPicture::NativeSize(*stage.sceneInfo, width, height);
     // The sprites of the five shape lists, in the order the frame draws them: sorting order,
-    // then hierarchy order.
+    // then hierarchy order; placed in the shapes' own frame, so the camera and the completion
+    // animation (which moves the shapes) do not show.
     std::vector<const SpriteRenderer*> renderers;
     for (const Transform* list : {zone.drawFillShapesParentObject, zone.previewStrokeShapesParentObject,
                                   zone.otherFillShapesParentObject, zone.drawStrokeShapesParentObject,
@@ -77,14 +84,18 @@ bool WriteFinishedPicture(const DrawingZone& zone, const std::string& path) {
     }
     std::stable_sort(renderers.begin(), renderers.end(),
                      [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
-    DrawList list;
-    list.screenWidth = width;
-    list.screenHeight = height;
-    list.clearColor = Color::white();
-    for (const SpriteRenderer* r : renderers) r->AddDrawItems(list, worldToPixels, everywhere);
-    SoftwareRenderDevice device(width, height);
-    device.Render(list);
-    return device.Screenshot(path);
+    std::vector<PictureLayer> layers;
+    for (const SpriteRenderer* r : renderers) {
+        Affine2D m = ToAncestor(r->transform(), zone.shapesParentObject);
+        if (r->flipX || r->flipY) m = m * Affine2D::Scale({r->flipX ? -1.0f : 1.0f, r->flipY ? -1.0f : 1.0f});
+        layers.push_back({r->sprite.get(), r->color, m});
+    }
+    auto picture = RenderPictureLayers(layers, stage.sceneInfo->viewport, zone.svgPixelsPerUnit, width, height);
+    if (!PngIO::Write(path, *picture)) {
+        Debug::LogError("WriteFinishedPicture: cannot write " + path);
+        return false;
+    }
+    return true;
 }
 
 AtlasItem* Autoplay::AlbumToOpen() const {
@@ -176,6 +187,11 @@ void Autoplay::Update() {
         const GameStageInfo& gs = GameControl::instance->gameStageInfo;
         timeLimitSeconds = std::clamp(float(gs.strokeShapesCount) * 1.0f + float(gs.fillShapesCount) * 30.0f,
                                       baseTimeLimit_, float(kAutoplayMaxSeconds));
+        if (stepsAtStart_ < 0) NoteStart();
+        if (quitAfter > 0 && gs.drawStage - stepsAtStart_ >= quitAfter) {
+            StopAsAsked();
+            return;
+        }
     }
     if (Time::time() > timeLimitSeconds) {
         GiveUp("the level did not finish within " + std::to_string(int(timeLimitSeconds)) + " s");
@@ -351,6 +367,28 @@ std::string Autoplay::Progress() const {
         where += (seen_.inStrokes ? ", stroke " : ", region ") + std::to_string(seen_.index) + " of " + std::to_string(seen_.count);
     if (seen_.painted >= 0) where += ", " + std::to_string(int(100 * seen_.painted)) + " % painted";
     return where + "; " + std::to_string(seen_.frames) + " frames, " + std::to_string(int(seen_.gameTime)) + " s of game time";
+}
+
+void Autoplay::NoteStart() {
+    const GameControl* control = GameControl::instance;
+    const GameStageInfo& gs = control->gameStageInfo;
+    stepsAtStart_ = gs.drawStage;
+    const auto& resumed = LevelResume::lastRestored;
+    if (!resumed || gs.drawStage == 0) return;
+    picked = control->selectColors;  // the colours picked before are this robot's picks too
+    std::string where = gs.InStrokeStage() ? "stroke " + std::to_string(gs.drawStage) + " of " + std::to_string(gs.strokeShapesCount)
+                        : gs.FinishedDrawing() ? "the end, every region coloured"
+                                               : "region " + std::to_string(gs.FillStageIndex()) + " of " + std::to_string(gs.fillShapesCount);
+    std::cout << "autoplay: resumed picture " << resumed->svgId << " at " << where << " (" << resumed->StepsDone()
+              << " strokes and regions done)" << std::endl;
+}
+
+void Autoplay::StopAsAsked() {
+    Release();
+    std::cout << "autoplay: stopped after " << quitAfter << " strokes and regions, as asked (" << Progress() << ")" << std::endl;
+    done = true;
+    exitCode = result = 0;
+    Engine::Instance().Quit();
 }
 
 void Autoplay::GiveUp(const std::string& why) {

@@ -43,6 +43,9 @@ public:
     bool pickRight = false;
     /// When set, the finished picture alone (see WriteFinishedPicture) is written here.
     std::string pictureOutPath;
+    /// Above 0: after this many strokes or regions of this run the robot stops, as a player
+    /// closing the app would (the level's progress is saved; exit code 0).
+    int quitAfter = 0;
 
     int exitCode = 1;
     /// The last robot's verdict, read by main() after the run: 0 finished and checked.
@@ -67,6 +70,9 @@ private:
     void DriveHandFill();
     void DriveAutoFill();
     void Finish();
+    /// Once the level is loaded: says where a resumed level goes on, and takes over its colours.
+    void NoteStart();
+    void StopAsAsked();
     bool VerifyColors(std::string& report) const;
     /// Ends the run unfinished: prints `why` with where the level stood, and quits.
     void GiveUp(const std::string& why);
@@ -96,5 +102,6 @@ private:
     float finishTimer_ = 0;
     int frameNumber_ = 0;
     float baseTimeLimit_ = 900;
+    int stepsAtStart_ = -1;      // the level's stage when the robot first saw it loaded
     Task<bool> load_;
 };

@@ -15,7 +15,10 @@
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
 #include "drawing/camera_control.h"
+#include "app/colouring_gallery.h"
 #include "drawing/drawing_zone.h"
+#include "drawing/finished_picture.h"
+#include "drawing/zoom_control.h"
 #include "drawing/point_effect.h"
 #include "drawing/pool.h"
 #include "drawing/pool_manager.h"
@@ -52,6 +55,7 @@
 #include "screens/check_network_manager.h"
 #include "screens/desktop_test_ads.h"
 #include "screens/gaming_panel_layout.h"
+#include "screens/gallery_panel.h"
 #include "screens/loading_panel.h"
 #include "screens/screen_gallery.h"
 #include "screens/settings_panel.h"
@@ -170,9 +174,11 @@ DrawingZone* BuildDrawingZone() {
     GameObject* zoneObject = GameObject::Create("DrawingZone");
     zoneObject->SetActive(false);
     auto* zone = zoneObject->AddComponent<DrawingZone>();
-    // The pencil draws the outline the way the pictures are drawn: 12 units wide, dark plum.
-    zone->drawStrokeWidth = 12;
-    zone->drawStrokeColor = Color32(0x2d, 0x24, 0x33, 255);
+    // The pencil draws the outline the way the pictures are drawn: 12 units wide, dark plum (the
+    // gallery draws finished pictures with the same ink).
+    const PictureInk ink;
+    zone->drawStrokeWidth = ink.drawStrokeWidth;
+    zone->drawStrokeColor = ink.drawStrokeColor;
     Transform* shapes = Child("Shapes", zoneObject->transform())->transform();  // must be the first child
     zone->shapesParentObject = shapes;
     zone->drawFillShapesParentObject = Child("DrawFills", shapes)->transform();
@@ -263,6 +269,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     poolsObject->SetActive(true);
 
     DrawingZone* zone = parts.zone = BuildDrawingZone();
+    cameraObject->AddComponent<ZoomControl>()->zone = zone;
 
     // UI first: the panel switcher must exist when the state manager wires the touch surface.
     Canvas* canvas = UIBuilder::CreateCanvas("UICanvas");
@@ -273,6 +280,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
     GameObject* completed = completedPanel->gameObject();
     GameObject* albums = BuildAtlasSelectPanel(canvas->transform())->gameObject();
     SettingsPanel::RegisterTemplate();
+    GalleryPanel::RegisterTemplate();
     // More games: the cross-promotion panel on demand, at the album list's top left.
     if (Transform* top = albums->transform()->Find("TopMenu"))
         ServiceScreens::CreateMatrixOpenButton(top, {{0, 1}, {0, 1}, {0.5f, 0.5f}, {48 + 66, -96 - 66}, {132, 132}});
@@ -316,6 +324,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
         robot->framesDir = options.framesDir;
         robot->pickRight = options.pickRight;
         robot->pictureOutPath = options.pictureOutPath;
+        robot->quitAfter = options.quitAfter;
         robot->loadChosenPicture = options.svgId.has_value();
         robot->paintEveryFrame = !options.headless;
     }
@@ -404,6 +413,8 @@ std::string RegisterGameScenes(const GameSceneOptions& options) {
     ServiceScreens::RegisterTemplates();
     RegisterServiceScreensInGallery();
     RegisterCompletionScreensInGallery();
+    GalleryPanel::RegisterScreens();
+    RegisterColouringScreensInGallery();
     SceneManager::RegisterScene(kBootSceneName, BuildBootScene);
     SceneManager::RegisterScene(kGameSceneName, [](Scene&) { BuildGameSceneObjects(g_options); });
     return kBootSceneName;

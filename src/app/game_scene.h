@@ -35,6 +35,8 @@ struct GameSceneOptions {
     bool pickRight = false;
     /// The robot writes the finished picture alone here.
     std::string pictureOutPath;
+    /// The robot stops after this many strokes or regions (0: at the end).
+    int quitAfter = 0;
     /// Photograph every screen into this folder (see ScreenGallery), file names ending in
     /// `screensTag`.
     std::string screensDir;

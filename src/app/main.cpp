@@ -11,6 +11,7 @@
 #include "app/app_scenes.h"
 #include "app/autoplay.h"
 #include "app/service_links.h"
+#include "screens/gallery_export.h"
 #include "screens/screen_gallery.h"
 #include "screens/start_up_timeline.h"
 #include "services/sdk/sdk_manager.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.assetsDir.empty()) Paths::SetDataFolder(options.assetsDir);
+    // The gallery's pictures are drawn straight from the saved colours: no window, no scene.
+    if (!options.galleryExportDir.empty()) return GalleryExport::ExportAll(options.galleryExportDir);
     if (!options.screensDir.empty() && !options.sizeGiven) {
         std::error_code ec;
         auto self = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -41,6 +41,7 @@ std::pair<float, float> CameraControl::FrameFor(Rect rect, float padding, float 
 void CameraControl::ViewRectWithCamera(Rect rect, Vector3 target, bool immediately) {
     auto [size, offset] = FrameFor(rect, drawingPadding, float(Screen::width()), float(Screen::height()));
     targetPos = {target.x, target.y + offset, -10};
+    targetSize = size;
     if (immediately) {
         transform()->SetLocalPosition(targetPos);
         if (mainCamera) mainCamera->orthographicSize = size;

@@ -31,6 +31,8 @@ public:
     static inline float reservedBottom = 0;
 
     Vector3 targetPos;
+    /// The orthographic size of the last framing (0 before the first).
+    float targetSize = 0;
     Camera* mainCamera = nullptr;
     float drawingPadding = 5;
 

@@ -119,12 +119,19 @@ void DrawingSpriteFactory::RebuildLineSprite(std::shared_ptr<Sprite>& sprite, co
     // Straight into the sprite's own arrays.
     sprite->RebuildMesh(
         [&](Mesh& m) {
+            // The colours are kept: this mesh is only ever one colour, so when it is the same one
+            // they only follow the vertex count.
+            const Color32 colour(strokeColor);
+            const bool sameColour = !m.colors.empty() && m.colors.front() == colour && m.colors.back() == colour;
+            std::vector<Color32> colours = std::move(m.colors);
             m.Clear();
             painted = VectorTessellator::TessellateStroke(dressed, DrawingZone::originalSceneMatrix,
                                                           DrawingZone::TesselationOptions, m.vertices, m.indices);
             // Pivot at the SVG origin, y flipped, as the sprite builder lays out a one-shape sprite.
             for (Vector2& v : m.vertices) v = {v.x * inv, -v.y * inv};
-            m.colors.assign(m.vertices.size(), Color32(strokeColor));
+            m.colors = std::move(colours);
+            if (sameColour) m.colors.resize(m.vertices.size(), colour);
+            else m.colors.assign(m.vertices.size(), colour);
             m.layers.assign(1, MeshLayer{0, uint32_t(m.indices.size()), false});
         },
         ppu);

@@ -71,8 +71,12 @@ std::string FileIO::GetSvgStreamingAssetsPath(const std::string& fileName) {
 }
 
 Task<std::shared_ptr<VectorScene>> FileIO::GetVectorSceneInfoFromStreamingAssets(std::string fileName) {
+    co_return ReadVectorScene(fileName);
+}
+
+std::shared_ptr<VectorScene> FileIO::ReadVectorScene(const std::string& fileName) {
     const std::string text = ReadPicture(fileName);
-    co_return std::make_shared<VectorScene>(ImportPicture(fileName, text));
+    return std::make_shared<VectorScene>(ImportPicture(fileName, text));
 }
 
 Task<std::shared_ptr<Sprite>> FileIO::LoadAsyncSprite(std::string fileName) {

@@ -22,6 +22,8 @@ public:
     /// read (or a name that would leave the data folder) and SvgParseError for text the parser
     /// rejects (the message names the file, line and column).
     static Task<std::shared_ptr<VectorScene>> GetVectorSceneInfoFromStreamingAssets(std::string fileName);
+    /// The same, read at once (outside a level load: the gallery); throws as it fails.
+    static std::shared_ptr<VectorScene> ReadVectorScene(const std::string& fileName);
     /// The picture at GetSvgStreamingAssetsPath(fileName) as a texture sprite: pivot at the
     /// centre, 100 pixels per world unit. PNG bytes are decoded as they are; SVG text is
     /// rendered at its own size. Fails when the file cannot be read or decoded.

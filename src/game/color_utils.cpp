@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "data/global_excel_data.h"
+#include "drawing/colour_vision.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
@@ -135,4 +136,18 @@ std::vector<Color> ColorUtils::GetAdjacentColors(Color fillColor) {
     int next = 0;
     for (int pos = 0; pos < 3; ++pos) out.push_back(pos == j ? c : others[next++]);
     return out;
+}
+
+int ColorUtils::LogPaletteClashes(int svg_id, const std::vector<std::vector<Color>>& lists) {
+    if (GlobalExcelData::svgConfig.GetSvgConfigExcelItem(svg_id) == nullptr) return 0;
+    int failed = 0;
+    for (size_t k = 0; k < lists.size(); ++k) {
+        auto clashes = ColourVision::CheckPalette(lists[k]);
+        if (clashes.empty()) continue;
+        ++failed;
+        Debug::LogWarning("Colour check: " + ColourVision::Describe("picture " + std::to_string(svg_id) + " region " +
+                                                                        std::to_string(k + 1),
+                                                                    lists[k], clashes));
+    }
+    return failed;
 }

@@ -21,6 +21,11 @@ public:
     static std::vector<Color> GetConfigColors(int svg_id, int fill_index);
     static std::vector<Color> GetColorsByHexs(const std::vector<std::string>& hexColors);
     static std::vector<Color> GetAdjacentColors(Color fillColor);
+    /// Logs one warning per region of picture `svg_id` whose configured candidates (the table's
+    /// list; computed ones are left alone) a colour-vision deficiency makes confusable
+    /// (drawing/colour_vision.h). `lists` are the regions' candidates in fill order. Returns how
+    /// many regions failed.
+    static int LogPaletteClashes(int svg_id, const std::vector<std::vector<Color>>& lists);
     static Color FormatColor0To1(Color color);
     /// RRGGBB (characters after the sixth ignored), alpha 1. Throws std::invalid_argument on fewer
     /// than six characters or a pair that is not hex.

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 
 #include "data/level_manager.h"
 #include "drawing/drawing_zone.h"
+#include "game/color_utils.h"
 #include "drawing/position_converter.h"
 #include "game/game_state_manager.h"
 #include "game/gaming_panel.h"
 #include "game/pencil.h"
+#include "game/finished_pictures.h"
+#include "game/resume.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "services/analytics/i_buried_point.h"
@@ -52,6 +56,8 @@ Task<bool> GameControl::LoadLevel() {
     selectColors.clear();
     continueLineLength = GameConfig::Instance()->drawContinue ? kContinueLength : 0.0f;
     co_await drawingZone->LoadLevel();
+    LevelResume::Restore(*this);
+    if (drawingZone->Inited()) ColorUtils::LogPaletteClashes(GameConfig::Instance()->svgFileId, drawingZone->fillColors);
     co_return true;
 }
 
@@ -78,6 +84,7 @@ void GameControl::OnClickRevoke() {
                                        : selectColors.empty();
     if (nothingToTakeBack) return refuse("nothing to take back");
     drawingZone->RevokeCurrentStep();
+    LevelResume::Save(*this);
 }
 
 Task<bool> GameControl::NextStrokeStage() {
@@ -176,11 +183,20 @@ void GameControl::EndStrokeLineDraw(bool perfect) {
     drawingZone->HideEndLineSprite();
     NativeController::PlayVibrate(VibrateType::Short);
     Debug::Log(" gameStageInfo.drawStage" + std::to_string(gameStageInfo.drawStage));
+    LevelResume::Save(*this);
 }
 
 void GameControl::FinishFillStage() {
     drawingZone->SetFinalFillSprite(gameStageInfo.FillStageIndex(), Pencil::instance->GetColor());
     gameStageInfo.drawStage += 1;
+    LevelResume::Save(*this);
+}
+
+void GameControl::RecordFinishedPicture() {
+    const int svgId = GameConfig::Instance()->svgFileId;
+    if (svgId <= 0) return;
+    FinishedPictures::Add(svgId, selectColors, int64_t(std::time(nullptr)));
+    LevelResume::Forget(svgId);
 }
 
 std::vector<Color> GameControl::GetFillStageColors() const {

@@ -28,6 +28,9 @@ public:
     bool TryEndDraw();
     Task<bool> NextStrokeStage();
     void FinishFillStage();
+    /// The picture is finished: it joins the gallery in the colours chosen, and its saved
+    /// progress goes.
+    void RecordFinishedPicture();
     std::vector<Color> GetFillStageColors() const;
     bool CanEndDraw() const;
 

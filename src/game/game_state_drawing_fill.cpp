@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drawing/drawing_zone.h"
+#include "drawing/zoom_control.h"
 #include "game/game_control.h"
 #include "game/game_state_manager.h"
 #include "game/gaming_panel.h"
@@ -44,6 +45,7 @@ Vector2Int GameStateDrawingFill::WorldToTexturePixel(Vector2 world, int width, i
 
 void GameStateDrawingFill::EnterState() {
     finishing = false;
+    heldByGesture_ = false;
     fillType = GameConfig::Instance()->fillType;
     game = GameStateManager::instance;
     if (GamingPanel* p = Panel()) p->StartFill(this);
@@ -52,8 +54,8 @@ void GameStateDrawingFill::EnterState() {
     auto path = zone->GetFillPathPosList();
     tempDrawPath.assign(path.begin(), path.end());
     Vector2 p = tempDrawPath.empty() ? Vector2{} : tempDrawPath.front();
-    pencilPos = p;
     Pencil* pencil = Pencil::instance;
+    pencilPos = p + pencil->GetWorldLocalDifference();  // world units, as the brush moves
     (void)pencil->WaitMove(p, 0.5f);
     pencil->ForcedMove(p, false);
     if (fillType == FillType::自动涂色) return;
@@ -61,12 +63,13 @@ void GameStateDrawingFill::EnterState() {
     GameStageInfo& gs = game->gameControl->gameStageInfo;
     gs.fillPixelAmount = 0;
     pixels = std::make_shared<PixelFlags>(size_t(drawTexture->width()) * size_t(drawTexture->height()), 0);
-    pencilPos = p + pencil->GetWorldLocalDifference();
     if (gs.drawStage == gs.strokeShapesCount)
         if (GamingPanel* panel = Panel()) panel->ShowSlideGuide();
 }
 
 void GameStateDrawingFill::InputPressed() {
+    if (ZoomControl::AnyGesture()) return;
+    heldByGesture_ = false;
     Pencil::instance->lifted = false;
     lastPressPos = PointerPosition() * 0.5f;
 }
@@ -77,10 +80,16 @@ void GameStateDrawingFill::InputReleased() {
 }
 
 void GameStateDrawingFill::UpdateState() {
-    if (fillType == FillType::自动涂色)
+    // Two fingers (or the right button) move the picture, not the brush: the pencil stays up
+    // until every finger has lifted and one presses again.
+    if (ZoomControl::AnyGesture()) heldByGesture_ = true;
+    if (heldByGesture_) {
+        if (!Pencil::instance->lifted) InputReleased();
+    } else if (fillType == FillType::自动涂色)
         UpdateAutoFill();
     else
         UpdateHandFill();
+    if (ZoomControl::instance) ZoomControl::instance->KeepInView(pencilPos);
     CalculateTextureFill();
 }
 
@@ -102,7 +111,8 @@ void GameStateDrawingFill::UpdateSingleHandFill() {
         if (GamingPanel* p = Panel()) p->HideSlideGuide();
         float len = d.magnitude();
         Vector2 u = len <= 0.00001f ? Vector2{} : d / len;
-        const float step = Time::fixedDeltaTime();
+        // At a zoom the finger's movement moves the brush as far on screen as at the framing.
+        const float step = Time::fixedDeltaTime() * ZoomControl::BrushScale();
         // Cut the finger's movement into pieces of at most 10 half-pixels, one stamp each.
         for (float b = 0; b < len;) {
             float next = std::min(len, b + 10.0f);
@@ -119,7 +129,7 @@ void GameStateDrawingFill::UpdateSingleHandFill() {
 void GameStateDrawingFill::MovePen(Vector2 v) {
     Pencil* pencil = Pencil::instance;
     if (fillType == FillType::手动涂色) {
-        pencilPos += v * (1.5f * Time::fixedDeltaTime());
+        pencilPos += v * (1.5f * Time::fixedDeltaTime() * ZoomControl::BrushScale());
         pencil->ForcedMove(pencilPos, true);
     } else {
         pencil->ForcedMove(v, false);

@@ -2,7 +2,8 @@
 // Painting one fill region with the chosen colour, by hand (the pencil moves with the finger
 // like a cursor on a trackpad and leaves growing stamps; 90 % of the region shows the next-fill
 // button) or automatically (while the finger is down the pencil walks the region's fill path,
-// stamping as it goes, and the region ends by itself at the path's end).
+// stamping as it goes, and the region ends by itself at the path's end). While the picture is
+// zoomed the finger's movement is scaled down with the zoom (drawing/zoom_control.h).
 //
 // Units: pointer positions in half screen pixels, `pencilPos` in world units, stamps in
 // fill-texture pixels (100 per world unit, texture centre at the world origin).
@@ -51,6 +52,7 @@ public:
     bool finishing = false;
 
 private:
+    bool heldByGesture_ = false;  // a zoom gesture took the fingers: no painting until a new press
     Task<void> FinishFillAsync();
     void UpdateHandFill();
     void UpdateSingleHandFill();

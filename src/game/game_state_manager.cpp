@@ -61,9 +61,11 @@ void GameStateManager::FixedUpdate() {
             currentState->EnterState();
         } else {
             // A picture without strokes starts with its colours; one with nothing to do at all
-            // is finished at once. (Only such pictures get here outside the stroke stage.)
-            Debug::LogWarning("The picture has no stroke to trace" +
-                              std::string(gs.FinishedDrawing() ? " and no region to colour" : ""));
+            // is finished at once. Only such pictures, and pictures resumed past their strokes,
+            // get here outside the stroke stage.
+            if (gs.strokeShapesCount == 0)
+                Debug::LogWarning("The picture has no stroke to trace" +
+                                  std::string(gs.FinishedDrawing() ? " and no region to colour" : ""));
             control->drawingZone->ShowOtherShapes();
             SwitchState(gs.FinishedDrawing() ? static_cast<GameBaseState*>(finishedState.get()) : selectColorState.get());
         }

@@ -81,5 +81,6 @@ void GameStateSelectColor::ColorSelected(Color color) {
 // ---- finished ---------------------------------------------------------------------------
 
 void GameStateFinished::EnterState() {
+    if (GameControl::instance) GameControl::instance->RecordFinishedPicture();
     if (UIManager::instance) UIManager::instance->ShowCompletedPanel();
 }

@@ -9,7 +9,9 @@
 #include "data/level_manager.h"
 #include "drawing/pool_manager.h"
 #include "platform/core/random.h"
+#include "drawing/colour_aid.h"
 #include "drawing/drawing_zone.h"
+#include "drawing/region_symbol.h"
 #include "game/game_control.h"
 #include "game/game_state_drawing_fill.h"
 #include "game/game_states.h"
@@ -21,8 +23,10 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
 #include "services/analytics/analytics_controller.h"
 #include "services/analytics/i_buried_point.h"
 #include "shell/game_config.h"
@@ -36,10 +40,23 @@ bool SameColor(Color a, Color b) {
 void SetShown(GameObject* g, bool shown) {
     if (g) g->SetActive(shown);
 }
-Image* ButtonImage(GameObject* root, int i) {
+// The face of a candidate button: whatever graphic draws it (a rounded rectangle today).
+Graphic* ButtonFace(GameObject* root, int i) {
     if (!root || i >= root->transform()->childCount()) return nullptr;
     Transform* button = root->transform()->GetChild(i)->Find("Button");
-    return button ? button->gameObject()->GetComponent<Image>() : nullptr;
+    return button ? button->gameObject()->GetComponent<Graphic>() : nullptr;
+}
+// The aid's symbol on a candidate button (made on first use, over the button's face).
+Image* ButtonSymbol(GameObject* root, int i, bool make) {
+    if (!root || i >= root->transform()->childCount()) return nullptr;
+    Transform* face = root->transform()->GetChild(i)->Find("Button");
+    if (!face) return nullptr;
+    if (Transform* t = face->Find("Symbol")) return t->gameObject()->GetComponent<Image>();
+    if (!make) return nullptr;
+    Image* img = UIBuilder::CreateImage("Symbol", face, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {76, 76}});
+    img->raycastTarget = false;
+    img->preserveAspect = true;
+    return img;
 }
 GameObject* ButtonTip(GameObject* root, int i) {
     if (!root || i >= root->transform()->childCount()) return nullptr;
@@ -206,10 +223,41 @@ void GamingPanel::ShowColorSelectRoot(const std::vector<Color>& colors, GameStat
         // Buttons beyond the candidate list are hidden so that no stale colour can be picked.
         SetShown(selectColorRoot->transform()->GetChild(i)->gameObject(), used);
         if (!used) continue;
-        if (Image* img = ButtonImage(selectColorRoot, i)) img->color = colors[size_t(i)];
+        if (Graphic* face = ButtonFace(selectColorRoot, i)) face->color = colors[size_t(i)];
         if (GameConfig::Instance()->colorTip) SetShown(ButtonTip(selectColorRoot, i), SameColor(colors[size_t(i)], right));
     }
+    ShowColourSymbols();
     CheckShowColorSelectGuide();
+}
+
+void GamingPanel::ShowColourSymbols() {
+    shownAidVersion_ = ColourAid::Version();
+    const bool on = ColourAid::Enabled() && IsColorSelectShowing();
+    DrawingZone* zone = GameControl::instance ? GameControl::instance->drawingZone : nullptr;
+    const auto symbols = ColourVision::AssignSymbols(buttonColors);
+    int buttons = selectColorRoot ? selectColorRoot->transform()->childCount() : 0;
+    int right = -1;
+    for (int i = 0; i < buttons; ++i) {
+        bool shown = on && size_t(i) < buttonColors.size();
+        Image* img = ButtonSymbol(selectColorRoot, i, shown);
+        if (!img) continue;
+        img->gameObject()->SetActive(shown);
+        if (!shown) continue;
+        Color c = buttonColors[size_t(i)];
+        img->sprite = ColourAid::SymbolSprite(symbols[size_t(i)], 100);
+        // Dark on light colours, white on dark ones.
+        img->color = ColourVision::ToLab(c).L > 62 ? Color{0.176f, 0.141f, 0.2f, 0.85f} : Color{1, 1, 1, 0.95f};
+        if (right < 0 && zone && zone->Inited() && SameColor(c, zone->GetCurrentRightColor())) right = i;
+    }
+    if (!zone) return;
+    if (on && right >= 0)
+        RegionSymbol::Show(*zone, GameControl::instance->gameStageInfo.FillStageIndex(), symbols[size_t(right)]);
+    else
+        RegionSymbol::Hide(*zone);
+}
+
+void GamingPanel::Update() {
+    if (shownAidVersion_ != ColourAid::Version() && IsColorSelectShowing()) ShowColourSymbols();
 }
 
 void GamingPanel::CheckShowColorSelectGuide() {
@@ -218,9 +266,9 @@ void GamingPanel::CheckShowColorSelectGuide() {
     if (!selectColorRoot || !selectColorGuideRoot) return;
     Color right = zone->GetCurrentRightColor();
     for (int i = 0; i < selectColorRoot->transform()->childCount(); ++i) {
-        Image* img = ButtonImage(selectColorRoot, i);
-        if (!img || !selectColorRoot->transform()->GetChild(i)->gameObject()->activeSelf()) continue;
-        if (!SameColor(img->color, right)) continue;
+        Graphic* face = ButtonFace(selectColorRoot, i);
+        if (!face || !selectColorRoot->transform()->GetChild(i)->gameObject()->activeSelf()) continue;
+        if (!SameColor(face->color, right)) continue;
         Transform* guide = selectColorGuideRoot->transform();
         guide->SetLocalPosition({-306.0f + 306.0f * float(i), guide->localPosition().y, 0});
         selectColorGuideRoot->SetActive(true);
@@ -230,6 +278,7 @@ void GamingPanel::CheckShowColorSelectGuide() {
 void GamingPanel::HideColorSelectRoot() {
     SetShown(selectColorRoot, false);
     SetShown(selectColorGuideRoot, false);
+    if (GameControl::instance && GameControl::instance->drawingZone) RegionSymbol::Hide(*GameControl::instance->drawingZone);
 }
 
 void GamingPanel::OnClickColorButton(int buttonIndex) {

@@ -57,6 +57,9 @@ public:
     /// Widest a bubble's text pieces may be together, canvas units.
     float bubbleTextWidth = 640;
 
+    /// The colour-blind aid on the candidate buttons and in the region (drawing/colour_aid.h),
+    /// or gone when the switch is off; redone at once when the switch changes.
+    void ShowColourSymbols();
     /// The bubble shown now (0 before the first level).
     int bubbleId() const { return shownBubble_ ? shownBubble_->bubble : 0; }
 
@@ -80,8 +83,10 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
+    int shownAidVersion_ = -1;
     struct ShownBubble {
         int svgId = 0;
         int bubble = 0;

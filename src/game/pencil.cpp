@@ -4,6 +4,7 @@
 
 #include "drawing/camera_control.h"
 #include "drawing/drawing_zone.h"
+#include "drawing/zoom_control.h"
 #include "game/game_control.h"
 #include "game/game_state_manager.h"
 #include "platform/core/clock.h"
@@ -127,6 +128,9 @@ void Pencil::Update() {
         transform()->SetLocalPosition(Pencil::kParkingPlace);
         return;
     }
+    // The pencil keeps its size on screen while the picture is zoomed.
+    float scale = ZoomControl::PencilScale();
+    if (transform()->localScale().x != scale) transform()->SetLocalScale({scale, scale, 1});
     // Follow the target, never overshooting it.
     if (!waitMove) {
         Vector3 lp = transform()->localPosition();

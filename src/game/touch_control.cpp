@@ -1,5 +1,6 @@
 #include "game/touch_control.h"
 
+#include "drawing/zoom_control.h"
 #include "platform/engine/input.h"
 
 namespace {
@@ -17,12 +18,18 @@ void TouchControl::Update() {
     lastPos = newPos;
 }
 
-void TouchControl::OnPointerDown(PointerEventData&) {
+void TouchControl::OnPointerDown(PointerEventData& e) {
+    if (ZoomControl::instance) ZoomControl::instance->OnSurfacePressed(e.position);
     if (touchDownAction) touchDownAction();
 }
 
-void TouchControl::OnPointerUp(PointerEventData&) {
+void TouchControl::OnPointerUp(PointerEventData& e) {
+    if (ZoomControl::instance) ZoomControl::instance->OnSurfaceReleased(e.position);
     if (touchUpAction) touchUpAction();
+}
+
+void TouchControl::OnScroll(PointerEventData& e) {
+    if (ZoomControl::instance) ZoomControl::instance->OnWheel(e.position, e.scrollDelta.y);
 }
 
 void TouchControl::OnDrag(PointerEventData& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen touch surface of the gaming panel: turns the UI's pointer events into two
-// plain actions, touch down and touch up. Positions are screen pixels.
+// plain actions, touch down and touch up. Positions are screen pixels. It also hands the zoom
+// of the colouring stage its taps (for the double tap) and the mouse wheel over the picture.
 #include <functional>
 
 #include "platform/core/vector2.h"
@@ -8,7 +9,8 @@
 #include "platform/ui/event_system.h"
 
 class TouchControl final : public Component, public IPointerDownHandler, public IPointerUpHandler,
-                           public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+                           public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+                           public IScrollHandler {
 public:
     std::function<void()> touchDownAction;
     std::function<void()> touchUpAction;
@@ -25,6 +27,7 @@ public:
     void OnBeginDrag(PointerEventData&) override {}
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData&) override {}
+    void OnScroll(PointerEventData& e) override;
 
 protected:
     void Start() override;

@@ -7,6 +7,7 @@
 #include "drawing/drawing_zone.h"
 #include "drawing/pool_manager.h"
 #include "game/game_control.h"
+#include "game/resume.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
@@ -23,6 +24,7 @@
 #include "platform/uikit/rounded_rect.h"
 #include "platform/uikit/sy_widgets.h"
 #include "platform/uikit/ui_kit.h"
+#include "screens/gallery_panel.h"
 #include "screens/picture_sprites.h"
 #include "screens/screen_text.h"
 #include "screens/settings_panel.h"
@@ -112,6 +114,10 @@ void AtlasItem::Init(int id) {
         if (fillImage) fillImage->fillAmount = total > 0 ? float(done) / float(total) : 0.0f;
         if (progressText) progressText->SetText(std::to_string(done) + "/" + std::to_string(total));
     }
+    // A picture of this album left unfinished: the card says it goes on where the player stopped.
+    bool unfinished = false;
+    if (levels && !finished && total > 0) unfinished = LevelResume::Has(levels->GetSvgIdByLevel(id, levels->GetAtlasStartLevel(id)));
+    if (resumeMark) resumeMark->SetActive(unfinished);
 }
 
 void AtlasItem::OnClicked() {
@@ -162,6 +168,15 @@ GameObject* BuildAtlasItem(Transform* parent) {
     mark->raycastTarget = false;
     UIKit::CreateIcon("Icon", mark->transform(), UIPlacement::Centered({0, 0}, {40, 40}), "check", UIStyle::kWhite);
     item->check = mark->gameObject();
+    // A badge over the foot of the cover.
+    RoundedRect* resume = UIKit::CreateRounded("Resume", t, UIPlacement::Centered({left + 32 + 118, -112}, {228, 68}),
+                                               UIStyle::kAccent, 34);
+    resume->raycastTarget = false;
+    UIKit::CreateIcon("Icon", resume->transform(), {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {38, 0}, {32, 32}}, "play", UIStyle::kWhite);
+    ScreenText::Label("Label", resume->transform(), GalleryText::kContinue, UIStyle::kCaption,
+                      {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {64, 0}, {152, 60}}, UIStyle::kWhite, true, TextAnchor::MiddleLeft);
+    item->resumeMark = resume->gameObject();
+    resume->gameObject()->SetActive(false);
     return card->gameObject();
 }
 
@@ -261,6 +276,10 @@ AtlasSelectPanel* BuildAtlasSelectPanel(Transform* canvas) {
                                                  {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-UIStyle::kSafeSide - 66, rowY}, {132, 132}},
                                                  "settings", 116);
     settings->onClick.AddListener([] { SettingsButton::OnClickSettingsButton(); });
+    SYButton* gallery = UIKit::CreateIconButton(
+        "GalleryButton", top->transform(),
+        {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-UIStyle::kSafeSide - 66 - 132 - UIStyle::kSpace2, rowY}, {132, 132}}, "gallery", 116);
+    gallery->onClick.AddListener([] { GalleryPanel::Open(); });
     panel->topMenu = top;
     return panel;
 }

@@ -45,6 +45,8 @@ public:
     Image* fillImage = nullptr;
     Text* progressText = nullptr;
     GameObject* check = nullptr;
+    /// "Continue": the album's next picture was left unfinished.
+    GameObject* resumeMark = nullptr;
     RoundedRect* background = nullptr;  // the frame behind the cover
     Color normalColor{0.17f, 0.17f, 0.2f, 1};
     Color completedColor{0.18f, 0.55f, 0.34f, 1};

@@ -16,6 +16,7 @@ inline constexpr int kLoading = 1001, kOffline = 1002, kOfflineDetail = 1003;
 inline constexpr int kAlbums = 1010, kQuitQuestion = 1011, kQuitDetail = 1012, kQuit = 1013, kStay = 1014;
 inline constexpr int kSettings = 1020, kMusic = 1021, kSound = 1022, kVibration = 1023, kLanguage = 1024;
 inline constexpr int kLanguageNameEn = 1025, kLanguageNameZh = 1026;
+inline constexpr int kColourSymbols = 1070;
 inline constexpr int kLevelTitle = 1030, kSvgTitle = 1031, kTapGuide = 1032, kSlideGuide = 1033, kDone = 1034,
                      kSkip = 1035, kColorGuide = 1036;
 inline constexpr int kTestAd = 1040, kTestAdDetail = 1041, kWatch = 1042, kClose = 1043, kSecondsLeft = 1044,

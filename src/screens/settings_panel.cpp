@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "data/local_data_manager.h"
+#include "drawing/colour_aid.h"
 #include "platform/core/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/rect_transform.h"
@@ -64,6 +65,8 @@ GameObject* BuildSettingsPanel(Transform* parent) {
         {"Music", "music", ScreenText::kMusic, &SettingsPanel::soundBgToggle, &SettingsPanel::OnSoundBgValueChanged},
         {"Sound", "sound", ScreenText::kSound, &SettingsPanel::soundEffectToggle, &SettingsPanel::OnSoundEffectValueChanged},
         {"Vibration", "vibrate", ScreenText::kVibration, &SettingsPanel::virbrateToggle, &SettingsPanel::OnVirbrateValueChanged},
+        {"ColourSymbols", "symbols", ScreenText::kColourSymbols, &SettingsPanel::colourSymbolsToggle,
+         &SettingsPanel::OnColourSymbolsValueChanged},
         // The grown-ups' rows: a tap opens the parental gate first.
         {"ChildMode", "child", ScreenText::kChildMode, &SettingsPanel::childModeToggle, &SettingsPanel::OnChildModeValueChanged},
         {"ShareData", "share", ScreenText::kShareData, &SettingsPanel::shareDataToggle, &SettingsPanel::OnShareDataValueChanged},
@@ -149,7 +152,8 @@ void SettingsPanel::Start() {
     if (virbrateToggle) virbrateToggle->SetIsOnWithoutNotify(ReadSwitch("virbrate"));
     if (soundBgToggle) soundBgToggle->SetIsOnWithoutNotify(ReadSwitch("soundBg"));
     if (soundEffectToggle) soundEffectToggle->SetIsOnWithoutNotify(ReadSwitch("soundEffect"));
-    for (SYToggle* t : {virbrateToggle, soundBgToggle, soundEffectToggle})
+    if (colourSymbolsToggle) colourSymbolsToggle->SetIsOnWithoutNotify(ColourAid::Enabled());
+    for (SYToggle* t : {virbrateToggle, soundBgToggle, soundEffectToggle, colourSymbolsToggle})
         if (t) t->ShowState(false);
     ShowPrivacy(false);
     ShowLanguage();
@@ -210,6 +214,10 @@ void SettingsPanel::OnSoundBgValueChanged() {
 
 void SettingsPanel::OnSoundEffectValueChanged() {
     if (soundEffectToggle) WriteSwitch("soundEffect", soundEffectToggle->isOn());
+}
+
+void SettingsPanel::OnColourSymbolsValueChanged() {
+    if (colourSymbolsToggle) ColourAid::SetEnabled(colourSymbolsToggle->isOn());
 }
 
 void SettingsPanel::OnLanguageChosen(const std::string& code) {

@@ -1,5 +1,6 @@
 #pragma once
-// The settings: music, sound effects and vibration switches, the grown-ups' switches (child mode
+// The settings: music, sound effects, vibration and colour symbols (the colour-blind aid,
+// drawing/colour_aid.h, off by default) switches, the grown-ups' switches (child mode
 // and sharing usage data, services/net/privacy.h, each changed only through the parental gate,
 // screens/parental_gate.h; sharing rests while child mode is off), and the language. Each switch is
 // read from the settings file when the panel starts and written the moment it changes; the
@@ -32,6 +33,7 @@ public:
     SYToggle* virbrateToggle = nullptr;
     SYToggle* soundBgToggle = nullptr;
     SYToggle* soundEffectToggle = nullptr;
+    SYToggle* colourSymbolsToggle = nullptr;
     SYToggle* childModeToggle = nullptr;
     SYToggle* shareDataToggle = nullptr;
     SYButton* englishButton = nullptr;
@@ -40,6 +42,7 @@ public:
     void OnVirbrateValueChanged();
     void OnSoundBgValueChanged();
     void OnSoundEffectValueChanged();
+    void OnColourSymbolsValueChanged();
     void OnChildModeValueChanged();
     void OnShareDataValueChanged();
     void OnLanguageChosen(const std::string& code);

@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
     LevelCheckReport report = LevelChecker::Run(options);
     for (const TableProblem& p : report.problems) std::cerr << p.ToString() << "\n";
     for (const TableProblem& p : report.notes) std::cerr << p.file << ": warning: " << p.message << "\n";
+    std::cout << "level-check: colour vision: " << report.palettesFailing << " of " << report.palettes
+              << " candidate list(s) have colours that look alike to protan, deutan or tritan vision\n";
     std::cout << "level-check: " << report.tables << " table(s), " << report.rows << " row(s), " << report.pictures
               << " picture(s): " << (report.problems.empty() ? "no problems" : std::to_string(report.problems.size()) + " problem(s)")
               << "\n";

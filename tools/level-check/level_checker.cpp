@@ -11,6 +11,8 @@
 #include <set>
 
 #include "data/parsing/string_utility.h"
+#include "drawing/colour_vision.h"
+#include "platform/core/hex.h"
 #include "level-check/picture_check.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "tablegen/excel_asset_creater.h"
@@ -296,10 +298,36 @@ private:
             if (bubbles && !bubbleIds.count(bubble))
                 Problem(*svg, i, "bubbles", "bubble " + std::to_string(bubble) + " has no row in Q气泡配置表");
             auto groups = ParseColourGroups(*svg, i, "fill_colors", false);
+            if (groups) CheckColourVision(*svg, i, id);
             if (groups && picture && picture->loaded && int(*groups) != picture->regions)
                 Problem(*svg, i, "fill_colors",
                         std::to_string(*groups) + " colour group(s) for the " + std::to_string(picture->regions) +
                             " region(s) of picture " + std::to_string(id) + "; give one group per region, in fill order");
+        }
+    }
+
+    // Each region's candidates (already known to parse) stay distinguishable to the three
+    // common colour-vision deficiencies.
+    void CheckColourVision(const Sheet& sheet, size_t i, int id) {
+        const std::string column = "fill_colors";
+        const std::string text = sheet.Text(i, column);  // the groups are views into it
+        auto groups = StringUtility::Split(text, ";");
+        for (size_t g = 0; g < groups.size(); ++g) {
+            std::vector<Color> palette;
+            for (auto hex : StringUtility::Split(groups[g], "&")) {
+                auto digit = [&](size_t k) { return HexDigitValue(hex[k]); };
+                palette.push_back({float(digit(0) * 16 + digit(1)) / 255.0f, float(digit(2) * 16 + digit(3)) / 255.0f,
+                                   float(digit(4) * 16 + digit(5)) / 255.0f, 1.0f});
+            }
+            ++report_.palettes;
+            auto clashes = ColourVision::CheckPalette(palette);
+            if (clashes.empty()) continue;
+            ++report_.palettesFailing;
+            const int col = sheet.ColumnOf(column);
+            report_.notes.push_back({sheet.file, sheet.RowOf(i), col,
+                                     "row " + std::to_string(sheet.RowOf(i)) + ", column " + column + " (" + ColumnLetters(col) +
+                                         "): " + ColourVision::Describe("picture " + std::to_string(id) + " region " +
+                                                                            std::to_string(g + 1), palette, clashes)});
         }
     }
 

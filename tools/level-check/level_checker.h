@@ -5,7 +5,8 @@
 // loads and follows the picture conventions, every picture colour list and animation slot list
 // parses and has one group per region of its picture, and every localization term the tables
 // use has its texts, no picture is shown by two levels, and the head, thumbnail and album
-// pictures the tables name have their SVG sources. Each problem names the file, and for tables the row and column.
+// pictures the tables name have their SVG sources. Candidate lists whose colours look alike to
+// protan, deutan or tritan vision are noted (drawing/colour_vision.h). Each problem names the file, and for tables the row and column.
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct LevelCheckReport {
     int tables = 0;
     int rows = 0;
     int pictures = 0;
+    /// The configured candidate lists, and those with two candidates a colour-vision deficiency
+    /// makes look alike (each also a note: worth changing, not a fault).
+    int palettes = 0;
+    int palettesFailing = 0;
 };
 
 class LevelChecker final {

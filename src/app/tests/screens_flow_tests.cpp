@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <set>
 
@@ -13,9 +14,18 @@
 #include "data/global_excel_data.h"
 #include "data/level_manager.h"
 #include "data/table_assets.h"
+#include "drawing/drawing_zone.h"
+#include "drawing/play_link.h"
 #include "data/local_data_manager.h"
+#include "drawing/drawing_zone.h"
+#include "drawing/finished_picture.h"
+#include "game/finished_pictures.h"
+#include "drawing/colour_aid.h"
 #include "game/game_control.h"
+#include "game/game_state_manager.h"
 #include "game/gaming_panel.h"
+#include "game/pencil.h"
+#include "game/resume.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -31,11 +41,14 @@
 #include "platform/render/software_render_device.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/uikit/sy_widgets.h"
 #include "screens/atlas_select_panel.h"
+#include "screens/gallery_export.h"
+#include "screens/gallery_panel.h"
 #include "screens/back_navigation.h"
 #include "screens/loading_panel.h"
 #include "screens/parental_gate.h"
@@ -45,6 +58,8 @@
 #include "services/native/native_controller.h"
 #include "services/native/native_platform_base.h"
 #include "services/net/privacy.h"
+#include "platform/render/png_io.h"
+#include "platform/render/texture.h"
 #include "platform/audio/audio_source.h"
 #include "shell/sound_manager.h"
 #include "shell/ui_manager.h"
@@ -243,6 +258,39 @@ TEST(ScreensFlow, HomeShowsTheAlbumsInOrderAndACardEntersItsAlbum) {
     EXPECT_TRUE(UIManager::instance->gamingPanel->gameObject()->activeInHierarchy());
 }
 
+// On a new player's first level the colour buttons wear the candidate colours, and the hand
+// guide points at the right one from just above it.
+TEST(ScreensFlow, FirstLevelColourButtonsWearTheirColoursAndTheGuidePointsAtTheRightOne) {
+    GameRun run(UserDir("colour-guide"), true);
+    run.Seconds(2.5);
+    GamingPanel* panel = UIManager::instance->gamingPanel;
+    DrawingZone* zone = GameControl::instance->drawingZone;
+    ASSERT_EQ(zone->level, 1);
+    // At the first region, as when the strokes are traced.
+    GameStageInfo& stage = PlayLink::Stage();
+    stage.drawStage = stage.strokeShapesCount;
+    const Color right = zone->GetCurrentRightColor();
+    for (int at = 0; at < 3; ++at) {
+        std::vector<Color> colours{Color(0.2f, 0.6f, 0.3f, 1), Color(0.9f, 0.8f, 0.1f, 1), Color(0.3f, 0.4f, 0.9f, 1)};
+        colours[size_t(at)] = right;
+        panel->ShowColorSelectRoot(colours, nullptr);
+        run.scope.Frame();
+        Transform* row = panel->selectColorRoot->transform();
+        for (int i = 0; i < 3; ++i) {
+            Transform* face = row->GetChild(i)->Find("Button");
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->gameObject()->GetComponent<Graphic>()->color, colours[size_t(i)]) << "button " << i;
+        }
+        ASSERT_TRUE(panel->selectColorGuideRoot->activeInHierarchy()) << "right colour on button " << at;
+        const Rect guide = RectTransform::Of(panel->selectColorGuideRoot)->ScreenBounds();
+        const Rect button = RectTransform::Of(row->GetChild(at)->gameObject())->ScreenBounds();
+        EXPECT_NEAR(guide.x + guide.width / 2, button.x + button.width / 2, 2) << "right colour on button " << at;
+        EXPECT_GT(guide.y + guide.height / 2, button.y + button.height / 2) << "above the button";
+        EXPECT_LT(guide.y, button.yMax() + 40) << "just above the button";
+        panel->HideColorSelectRoot();
+    }
+}
+
 // A new player's first level, left for the album list, and the settings opened there.
 SettingsPanel* OpenSettingsOfANewPlayer(GameRun& run) {
     run.Seconds(2.5);
@@ -402,6 +450,108 @@ TEST(ScreensFlow, SkipCountsTheLevelAndEverySkipIsFree) {
     }
 }
 
+// ---- the gallery -------------------------------------------------------------------------
+
+// The native side of a phone: a shared picture is kept, with the name it came under.
+class SharingPlatform final : public NativePlatformBase {
+public:
+    static inline std::vector<std::string> names;
+    static inline std::vector<Color32> firstPixels;
+    std::string SharePicture(const std::string& pngPath, const std::string& fileName) override {
+        names.push_back(fileName);
+        firstPixels = PngIO::Read(pngPath).pixels;
+        return "shared";
+    }
+};
+
+std::vector<Color> ColoursFor(int svg, Color c) {
+    std::string error;
+    return std::vector<Color>(size_t(std::max(0, FinishedPicture::RegionCount(svg, error))), c);
+}
+
+TEST(ScreensFlow, TheGalleryShowsFinishedPicturesNewestFirstAndExportsAndReplaysThem) {
+    GameRun run(UserDir("gallery"), true);
+    run.Seconds(2.5);
+    EXPECT_TRUE(PictureInk::Of(*GameControl::instance->drawingZone) == PictureInk{});  // the gallery draws with the game's ink
+    run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
+    const Color red{0.9f, 0.2f, 0.2f, 1}, blue{0.2f, 0.3f, 0.9f, 1};
+    ASSERT_TRUE(FinishedPictures::Add(10101, ColoursFor(10101, red), 1000));
+    ASSERT_TRUE(FinishedPictures::Add(10102, ColoursFor(10102, blue), 2000));
+    run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/GalleryButton"));
+    auto* gallery = GameObject::FindObjectOfType<GalleryPanel>();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(gallery->entries.size(), 2u);
+    EXPECT_EQ(gallery->entries[0].svgId, 10102);
+    EXPECT_EQ(gallery->entries[1].svgId, 10101);
+    EXPECT_EQ(gallery->thumbnailsDrawn(), 2);
+    EXPECT_FALSE(gallery->emptyLabel->activeSelf());
+
+    // The newest opens large; Export hands the picture, as the player finished it, to the phone.
+    NativeController::SetPlatform(std::make_unique<SharingPlatform>());
+    run.Tap(gallery->cards[0]);
+    ASSERT_NE(gallery->picturePanel, nullptr);
+    run.Tap(run.Find("UICanvas/GalleryPanel/PicturePanel/Fit/Card/ExportButton"));
+    NativeController::SetPlatform(nullptr);
+    ASSERT_EQ(SharingPlatform::names.size(), 1u);
+    EXPECT_TRUE(std::regex_match(SharingPlatform::names[0], std::regex(R"(drawgame-10102-\d{8}-\d{6}\.png)"))) << SharingPlatform::names[0];
+    std::string error;
+    auto expected = GalleryExport::Render(gallery->entries[0], 0, error);
+    ASSERT_NE(expected, nullptr) << error;
+    EXPECT_TRUE(SharingPlatform::firstPixels == std::vector<Color32>(expected->data(), expected->data() + size_t(expected->width()) * size_t(expected->height())));
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(Paths::UserDataFolder()) / "Export"));  // its copy is gone
+
+    // Back closes the large picture, then the gallery.
+    BackNavigation::Request();
+    run.Seconds(0.4);
+    EXPECT_EQ(gallery->picturePanel, nullptr);
+    BackNavigation::Request();
+    run.Seconds(0.4);
+    EXPECT_EQ(GameObject::FindObjectOfType<GalleryPanel>(), nullptr);
+    EXPECT_TRUE(run.Find("UICanvas/AtlasSelectPanel")->activeInHierarchy());
+
+    // Replay plays the older picture's level from its start.
+    run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/GalleryButton"));
+    gallery = GameObject::FindObjectOfType<GalleryPanel>();
+    ASSERT_NE(gallery, nullptr);
+    run.Tap(gallery->cards[1]);
+    run.Tap(run.Find("UICanvas/GalleryPanel/PicturePanel/Fit/Card/ReplayButton"));
+    run.Seconds(0.5);
+    EXPECT_EQ(GameObject::FindObjectOfType<GalleryPanel>(), nullptr);
+    EXPECT_TRUE(UIManager::instance->gamingPanel->gameObject()->activeInHierarchy());
+    EXPECT_EQ(GameConfig::Instance()->svgFileId, 10101);
+    EXPECT_EQ(GameControl::instance->gameStageInfo.drawStage, 0);
+}
+
+TEST(ScreensFlow, AnAlbumWhosePictureWasLeftUnfinishedSaysContinueAndOpensIt) {
+    GameRun run(UserDir("continue"), true);
+    run.Seconds(2.5);
+    const int album = 5, svg = LevelManager::instance->GetSvgIdByLevel(album, LevelManager::instance->GetAtlasStartLevel(album));
+    // Two strokes traced, then home.
+    for (int traced = 0; traced < 2;) {
+        GameControl* control = GameControl::instance;
+        if (control->canDraw && GameStateManager::instance->currentState == GameStateManager::instance->drawingLineState.get()) {
+            Pencil::instance->pressed = true;
+            GameStateManager::instance->currentState->InputPressed();
+            const int stage = control->gameStageInfo.drawStage;
+            for (int i = 0; i < 600 && control->gameStageInfo.drawStage == stage; ++i) run.scope.Frame();
+            GameStateManager::instance->currentState->InputReleased();
+            Pencil::instance->pressed = false;
+            ++traced;
+        }
+        run.scope.Frame();
+    }
+    ASSERT_TRUE(LevelResume::Has(svg));
+    run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
+    auto* list = GameObject::FindObjectOfType<AtlasSelectPanel>();
+    ASSERT_NE(list, nullptr);
+    for (AtlasItem* item : list->Items()) EXPECT_EQ(item->resumeMark->activeSelf(), item->atlasId == album) << item->atlasId;
+    for (AtlasItem* item : list->Items())
+        if (item->atlasId == album) run.Tap(item->gameObject());
+    run.Seconds(0.5);
+    EXPECT_EQ(GameConfig::Instance()->svgFileId, svg);
+    EXPECT_EQ(GameControl::instance->gameStageInfo.drawStage, 2);
+}
+
 TEST(ScreensFlow, EveryPressTicksWhileVibrationIsOnAndARefusedUndoSoundsTheFail) {
     GameRun run(UserDir("feedback"), true);
     int ticks = 0;
@@ -487,3 +637,37 @@ TEST(ScreensFlow, TheBubbleIsMadeAgainWhenTheLanguageChangesMidLevel) {
 }
 
 }  // namespace
+
+TEST(ScreensFlow, TheColourSymbolsSwitchIsOffAtFirstAndLastsAcrossLaunches) {
+    const std::string dir = UserDir("colour-symbols");
+    {
+        GameRun run(dir, true);
+        run.Seconds(2.5);
+        run.Tap(run.Find("UICanvas/GamingPanel/HomeButton"));
+        run.Tap(run.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+        auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+        ASSERT_NE(settings, nullptr);
+        ASSERT_NE(settings->colourSymbolsToggle, nullptr);
+        EXPECT_FALSE(settings->colourSymbolsToggle->isOn());
+        EXPECT_FALSE(ColourAid::Enabled());
+        const int version = ColourAid::Version();
+        run.Tap(settings->colourSymbolsToggle->gameObject());
+        EXPECT_TRUE(ColourAid::Enabled());
+        EXPECT_NE(ColourAid::Version(), version);  // a colour row on screen follows at once
+        run.Tap(run.Find("UICanvas/SettingsPanel/Fit/Card/CloseButton"));
+    }
+    {
+        GameRun again(dir, false);
+        again.Seconds(2.5);
+        EXPECT_TRUE(ColourAid::Enabled());
+        again.Tap(again.Find("UICanvas/AtlasSelectPanel/TopMenu/SettingsButton"));
+        auto* settings = GameObject::FindObjectOfType<SettingsPanel>();
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->colourSymbolsToggle->isOn());
+        again.Tap(settings->colourSymbolsToggle->gameObject());
+        EXPECT_FALSE(ColourAid::Enabled());
+    }
+    GameRun third(dir, false);
+    third.Seconds(2.5);
+    EXPECT_FALSE(ColourAid::Enabled());
+}

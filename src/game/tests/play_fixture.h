@@ -27,7 +27,9 @@
 #include "drawing/point_effect.h"
 #include "drawing/pool.h"
 #include "drawing/pool_manager.h"
+#include "game/finished_pictures.h"
 #include "game/game_control.h"
+#include "game/resume.h"
 #include "game/game_state_manager.h"
 #include "game/gaming_panel.h"
 #include "game/pencil.h"
@@ -55,6 +57,8 @@ struct PlaySettings {
     float fillStrokeWidth = 40;
     /// The svg id the picture is played under (the colour table is looked up by it).
     int svgId = 990001;
+    /// Keep the progress and gallery saved by an earlier scene (a restart of the game).
+    bool keepSaved = false;
 };
 
 class PlayScene {
@@ -83,6 +87,11 @@ public:
 
     explicit PlayScene(PlaySettings settings = {}) : settings_(settings) {
         Input::Reset();
+        // Each test plays its level from the start: no progress or gallery of an earlier one.
+        if (!settings_.keepSaved) {
+            LevelResume::ForgetAll();
+            FinishedPictures::ForgetAll();
+        }
         Build();
         Frame();  // components start; the controller shows the (absent) album list
     }

@@ -395,10 +395,14 @@ bool SdlRenderDevice::EnsureWindowTarget() {
 
 SDL_Texture* SdlRenderDevice::Scratch(SDL_Texture*& slot, int blendMode) {
     if (!slot) {
-        slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, targetWidth_ * supersample_,
-                                 targetHeight_ * supersample_);
+        if (refuseScratch_) SDL_SetError("refused (test)");
+        else
+            slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                     targetWidth_ * supersample_, targetHeight_ * supersample_);
         if (!slot) {
-            Debug::LogError(std::string("Render: cannot make a scratch target: ") + SDL_GetError());
+            // Asked again next time (the driver may have room then), told once.
+            if (!warnedScratch_) Debug::LogError(std::string("Render: cannot make a scratch target: ") + SDL_GetError());
+            warnedScratch_ = true;
             return nullptr;
         }
         SDL_SetTextureScaleMode(slot, SDL_ScaleModeNearest);
@@ -655,7 +659,7 @@ void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t 
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     };
 
-    UseTarget(coverage);
+    if (!UseTarget(coverage)) return;  // the run is left out rather than painted over the frame
     clearBox();
     for (DrawItem shape : shapes) {
         shape.tint = Color(1, 1, 1, shape.tint.a);
@@ -663,7 +667,10 @@ void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t 
         DrawItemNow(shape, screenHeight);
     }
 
-    UseTarget(layer);
+    if (!UseTarget(layer)) {
+        UseTarget(frameTarget_);
+        return;
+    }
     clearBox();
     for (size_t i = first; i < last; ++i) {
         // Each item's own clip, within the box.

@@ -101,6 +101,9 @@ public:
     /// Whether frames are painted by the software rasterizer and shown through the window's
     /// surface (see above).
     bool cpuFrames() const { return soft_ != nullptr; }
+    /// Tests: scratch targets (translucent layers, masks) cannot be made, as when the driver
+    /// runs out of texture memory.
+    void RefuseScratchTargetsForTests(bool refuse) { refuseScratch_ = refuse; }
 
 private:
     class Api;
@@ -143,6 +146,8 @@ private:
     bool windowTargetFailed_ = false;
     SDL_Texture* currentTarget_ = nullptr;
     bool warnedTarget_ = false;
+    bool warnedScratch_ = false;
+    bool refuseScratch_ = false;
     int targetWidth_ = 0, targetHeight_ = 0;  // window pixels (not supersampled)
     int supersample_ = 2;
     bool masksSupported_ = true;

@@ -19,12 +19,13 @@ inline float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // Emits a stroke as triangles (vertices and indices) or, with an outline, as closed polygons all
 // turning the same way: strips, joins, caps, whose union under the nonzero rule is the stroke.
-// Triangles go to the caller's arrays, whose room is reserved ahead (geometrically, so that
-// arrays kept from call to call stop growing once warm).
+// Triangles are written by index into the caller's arrays, which are grown ahead of the writes
+// (a whole run's strip at once) and cut to what was written when the emitter goes: arrays kept
+// from call to call stop growing once warm, and a point of a strip costs no capacity check.
 class Emitter {
 public:
     Emitter(const StrokeParams& p, std::vector<Vector2>& v, std::vector<uint32_t>& i, PathOutline* outline = nullptr)
-        : p_(p), v_(v), i_(i), out_(outline) {
+        : p_(p), v_(v), i_(i), out_(outline), nv_(v.size()), ni_(i.size()) {
         const float r = std::max(p.halfWidth, 1e-6f);
         const float tol = std::clamp(p.roundTolerance, 1e-4f, r);
         // Angle step whose chord strays at most `tol` from the circle.
@@ -36,23 +37,35 @@ public:
         minCos2Round_ = k * k;
         miterLimit2_ = p.miterLimit * p.miterLimit;
     }
+    ~Emitter() {
+        v_.resize(nv_);
+        i_.resize(ni_);
+    }
 
     Emitter(const Emitter&) = delete;
     Emitter& operator=(const Emitter&) = delete;
 
     // Room for `verts` more vertices and `indices` more indices.
-    void Ensure(size_t verts, size_t indices) {
-        if (v_.capacity() < v_.size() + verts) v_.reserve(std::max(v_.size() + verts, 2 * v_.capacity()));
-        if (i_.capacity() < i_.size() + indices) i_.reserve(std::max(i_.size() + indices, 2 * i_.capacity()));
+    void Room(size_t verts, size_t indices) {
+        if (nv_ + verts > v_.size()) {
+            v_.resize(std::max(nv_ + verts, v_.size() + v_.size() / 2));
+            vp_ = v_.data();
+        }
+        if (ni_ + indices > i_.size()) {
+            i_.resize(std::max(ni_ + indices, i_.size() + i_.size() / 2));
+            ip_ = i_.data();
+        }
     }
     uint32_t V(Vector2 p) {
-        v_.push_back(p);
-        return uint32_t(v_.size() - 1);
+        vp_[nv_] = p;
+        return uint32_t(nv_++);
     }
     void Tri(uint32_t a, uint32_t b, uint32_t c) {
-        i_.push_back(a);
-        i_.push_back(b);
-        i_.push_back(c);
+        uint32_t* t = ip_ + ni_;
+        t[0] = a;
+        t[1] = b;
+        t[2] = c;
+        ni_ += 3;
     }
 
     // A quad around the segment a→b with unit direction d; `extendA`/`extendB` push its ends
@@ -66,6 +79,7 @@ public:
             Polygon({a + n, a - n, b - n, b + n});
             return;
         }
+        Room(4, 6);
         const uint32_t q = V(a + n);
         V(a - n);
         V(b - n);
@@ -91,6 +105,7 @@ public:
             EndPolygon(start);
             return;
         }
+        Room(size_t(pieces) + 2, 3 * size_t(pieces));
         const uint32_t center = V(c);
         uint32_t prev = V(c + r);
         for (int k = 0; k < pieces; ++k) {
@@ -146,6 +161,7 @@ public:
                         Polygon({p, a, tip, b});
                         return;
                     }
+                    Room(4, 6);
                     const uint32_t c = V(p), ia = V(a), it = V(tip), ib = V(b);
                     Tri(c, ia, it);
                     Tri(c, it, ib);
@@ -157,6 +173,7 @@ public:
             Polygon({p, a, b});
             return;
         }
+        Room(3, 3);
         const uint32_t c = V(p), ia = V(a), ib = V(b);
         Tri(c, ia, ib);
     }
@@ -168,97 +185,118 @@ public:
     // the join the point asks for, or would fold the strip, the strip ends with a square end,
     // the join is drawn, and a new strip starts: on flattened curves nearly every point stays in
     // the strip, which keeps a traced stroke to about two triangles per piece.
-    // `known`, when given, holds the length of every segment already (a dash measured them).
-    void Run(const Vector2* pts, const uint8_t* corner, size_t n, bool closed, EndingStyle head, EndingStyle tail,
-             const float* known = nullptr) {
+    // `lens` and `dirs` hold the length and unit direction of every segment (segment k runs
+    // from pts[k] to the next point, the first for a closed run's last segment).
+    void Run(const Vector2* pts, const uint8_t* corner, const float* lens, const Vector2* dirs, size_t n, bool closed,
+             EndingStyle head, EndingStyle tail) {
+        if (out_) RunAs<true>(pts, corner, lens, dirs, n, closed, head, tail);
+        else RunAs<false>(pts, corner, lens, dirs, n, closed, head, tail);
+    }
+
+    // Run, writing outline polygons or triangles.
+    template <bool kOutline>
+    void RunAs(const Vector2* pts, const uint8_t* corner, const float* lens, const Vector2* dirs, size_t n, bool closed,
+               EndingStyle head, EndingStyle tail) {
         const size_t segs = closed ? n : n - 1;
         const float hw = p_.halfWidth;
-        if (!out_) Ensure(2 * n + 16, 6 * n + 32);
-        // Direction and length of every segment, computed once.
-        thread_local std::vector<Vector2> dirs;
-        thread_local std::vector<float> lens;
-        dirs.resize(segs);
-        lens.resize(segs);
-        // Indices wrap only at the very end (a closed run's last segment): a compare, not a
-        // division, per point.
-        for (size_t i = 0; i < segs; ++i) {
-            const Vector2 e = pts[i + 1 == n ? 0 : i + 1] - pts[i];
-            lens[i] = known ? known[i] : std::sqrt(e.x * e.x + e.y * e.y);
-            dirs[i] = e * (1.0f / lens[i]);
-        }
-        auto dirOf = [&](size_t i) { return dirs[i == segs ? 0 : i]; };
-        auto lenOf = [&](size_t i) { return lens[i == segs ? 0 : i]; };
+        // The strip's room, made ahead: two vertices at its start, then two vertices and two
+        // triangles per piece. Joins and caps make their own, then the room left is made again.
+        auto stripRoom = [&](size_t pieces) {
+            if constexpr (!kOutline) Room(2 * pieces + 2, 6 * pieces);
+        };
         uint32_t left = 0, right = 0;
         auto begin = [&](Vector2 p, Vector2 d, bool extend) {
             if (extend) p -= d * hw;
             const Vector2 nrm = Perp(d) * hw;
-            if (out_) {
+            if constexpr (kOutline) {
                 StripBegin(p + nrm, p - nrm);
-                return;
+            } else {
+                left = V(p + nrm);
+                right = V(p - nrm);
             }
-            left = V(p + nrm);
-            right = V(p - nrm);
         };
         auto advance = [&](Vector2 p, Vector2 offset) {
-            if (out_) {
+            if constexpr (kOutline) {
                 left_.push_back(p + offset);
                 right_.push_back(p - offset);
-                return;
+            } else {
+                const uint32_t l = uint32_t(nv_), r = l + 1;
+                vp_[l] = p + offset;
+                vp_[r] = p - offset;
+                nv_ += 2;
+                uint32_t* t = ip_ + ni_;
+                t[0] = left;
+                t[1] = right;
+                t[2] = r;
+                t[3] = left;
+                t[4] = r;
+                t[5] = l;
+                ni_ += 6;
+                left = l;
+                right = r;
             }
-            const uint32_t l = V(p + offset), r = V(p - offset);
-            Tri(left, right, r);
-            Tri(left, r, l);
-            left = l;
-            right = r;
         };
-        Vector2 d0 = dirOf(0);
+        stripRoom(segs);
+        const Vector2 d0 = dirs[0];
         begin(pts[0], d0, !closed && head == EndingStyle::Square);
-        if (!closed) Cap(pts[0], d0, head, true);
+        if (!closed && head == EndingStyle::Round) {
+            Cap(pts[0], d0, head, true);
+            stripRoom(segs);
+        }
         Vector2 din = d0;
-        for (size_t i = 1; i <= segs; ++i) {
-            const size_t at = i == n ? 0 : i;
-            const Vector2 p = pts[at];
-            const bool end = i == segs;
-            if (end && !closed) {
-                if (tail == EndingStyle::Square) advance(p + din * hw, Perp(din) * hw);
-                else advance(p, Perp(din) * hw);
-                StripEnd();
-                Cap(p, din, tail, false);
-                return;
-            }
-            const Vector2 dout = end ? d0 : dirOf(i);
-            const CornerStyle style = corner[at] ? p_.join : CornerStyle::Round;
+        float lin = lens[0];
+        // The points inside the run: a point between the pieces of one curve (no corner) turns
+        // round, the common case, tested first; a corner asks the stroke's join.
+        for (size_t i = 1; i < segs; ++i) {
+            const Vector2 p = pts[i];
+            const Vector2 dout = dirs[i];
+            const float lout = lens[i];
             const float dot = Vector2::Dot(din, dout), cross = Cross(din, dout);
             // cos²(turn / 2); the miter's length over the width is 1 / cos(turn / 2). The tests
-            // below compare squares, so that a point of the strip costs no root or division.
-            const float cos2 = std::max(0.0f, (1.0f + dot) * 0.5f);
-            bool smooth = false;
-            if (!end && cos2 > 1e-6f) {
-                switch (style) {
-                    case CornerStyle::Miter: smooth = cos2 * miterLimit2_ >= 1.0f; break;
-                    // (miter - 1) · hw within the round tolerance
-                    case CornerStyle::Round: smooth = cos2 >= minCos2Round_; break;
-                    case CornerStyle::Bevel: smooth = std::fabs(cross) < 1e-4f && dot > 0; break;
-                }
-                // The inner side moves back by hw · tan(turn / 2) = hw · |cross| / (1 + dot);
-                // pieces shorter than twice that would fold the strip over itself.
-                if (smooth) {
-                    const float back2 = 2.0f * hw * std::fabs(cross);
-                    const float onePlusDot = 1.0f + dot;
-                    if (back2 > lenOf(i - 1) * onePlusDot || back2 > lenOf(i) * onePlusDot) smooth = false;
-                }
-            }
+            // compare squares, so that a point of the strip costs no root.
+            const float onePlusDot = 1.0f + dot;
+            const float cos2 = onePlusDot * 0.5f;
+            bool smooth = corner[i] ? CornerStaysInStrip(cos2, dot, cross) : cos2 >= minCos2Round_;
+            // The inner side moves back by hw · tan(turn / 2) = hw · |cross| / (1 + dot);
+            // pieces shorter than twice that would fold the strip over itself.
+            smooth = smooth && 2.0f * hw * std::fabs(cross) <= std::min(lin, lout) * onePlusDot;
             if (smooth) {
-                const Vector2 m = (Perp(din) + Perp(dout)) * (hw / (1.0f + dot));
-                advance(p, m);
+                advance(p, (Perp(din) + Perp(dout)) * (hw / onePlusDot));
             } else {
                 advance(p, Perp(din) * hw);
                 StripEnd();
-                Join(p, din, dout, style);
-                if (!end) begin(p, dout, false);
+                Join(p, din, dout, corner[i] ? p_.join : CornerStyle::Round);
+                stripRoom(segs - i);
+                begin(p, dout, false);
             }
             din = dout;
+            lin = lout;
         }
+        // The last point: an open run's end, or the corner where a closed one meets its start.
+        const Vector2 p = pts[closed ? 0 : n - 1];
+        if (!closed) {
+            if (tail == EndingStyle::Square) advance(p + din * hw, Perp(din) * hw);
+            else advance(p, Perp(din) * hw);
+            StripEnd();
+            Cap(p, din, tail, false);
+            return;
+        }
+        advance(p, Perp(din) * hw);
+        StripEnd();
+        Join(p, din, d0, corner[0] ? p_.join : CornerStyle::Round);
+    }
+
+    // Whether the strip runs on through a corner of the path: its miter drawn as the join asks
+    // (`cos2` is cos²(turn / 2)).
+    bool CornerStaysInStrip(float cos2, float dot, float cross) const {
+        if (!(cos2 > 1e-6f)) return false;
+        switch (p_.join) {
+            case CornerStyle::Miter: return cos2 * miterLimit2_ >= 1.0f;
+            // (miter - 1) · hw within the round tolerance
+            case CornerStyle::Round: return cos2 >= minCos2Round_;
+            case CornerStyle::Bevel: return std::fabs(cross) < 1e-4f && dot > 0;
+        }
+        return false;
     }
 
 private:
@@ -300,6 +338,10 @@ private:
     std::vector<Vector2>& v_;
     std::vector<uint32_t>& i_;
     PathOutline* out_ = nullptr;
+    // Written so far, and where (the arrays' data, refreshed when they grow).
+    size_t nv_ = 0, ni_ = 0;
+    Vector2* vp_ = v_.data();
+    uint32_t* ip_ = i_.data();
     std::vector<Vector2> left_, right_;
     float step_ = 0.5f;
     float roundTol_ = 0.1f;
@@ -308,8 +350,9 @@ private:
 };
 
 
-// The stroke of one polyline, dashed or not, through `e`.
-void Stroke(const Polyline& line, const StrokeParams& p, Emitter& e) {
+// The stroke of one polyline, dashed or not, through `e`; `given` is the line measured already
+// (or null).
+void Stroke(const Polyline& line, const StrokeParams& p, Emitter& e, const PolylineMeasure* given) {
     if (!(p.halfWidth > 0) || line.points.empty()) return;
     const size_t n = line.points.size();
     const Vector2* pts = line.points.data();
@@ -318,9 +361,18 @@ void Stroke(const Polyline& line, const StrokeParams& p, Emitter& e) {
         e.Dot(pts[0], Vector2(1, 0), p.head);
         return;
     }
+    // Every segment is measured once (or was, by the caller); the dashes reuse the figures.
+    thread_local PolylineMeasure scratch;
+    if (!given || !given->Fits(line)) {
+        scratch.Measure(line);
+        given = &scratch;
+    }
+    const float* segLen = given->lengths.data();
+    const Vector2* segDir = given->directions.data();
+    const uint8_t* corner = line.corner.data();
     const bool dashed = p.dashes && p.dashes->size() >= 2;
     if (!dashed) {
-        e.Run(pts, line.corner.data(), n, line.closed, p.head, p.tail);
+        e.Run(pts, corner, segLen, segDir, n, line.closed, p.head, p.tail);
         return;
     }
 
@@ -332,7 +384,7 @@ void Stroke(const Polyline& line, const StrokeParams& p, Emitter& e) {
     }
     // Without gaps the dashes would only cut the line (and its joins) into pieces.
     if (!(pattern > 0) || !(gaps > 0)) {
-        e.Run(pts, line.corner.data(), n, line.closed, p.head, p.tail);
+        e.Run(pts, corner, segLen, segDir, n, line.closed, p.head, p.tail);
         return;
     }
     // Where in the pattern the path starts.
@@ -347,97 +399,124 @@ void Stroke(const Polyline& line, const StrokeParams& p, Emitter& e) {
     bool on = di % 2 == 0;
 
     // Each dash runs from a cut on segment `fromSeg` to a cut on segment `toSeg`; its points are
-    // gathered only when it is drawn.
+    // gathered only when it is drawn. Its pieces lie on the path's segments, whose directions
+    // they keep.
     const size_t segs = line.closed ? n : n - 1;
-    const uint8_t* corner = line.corner.data();
-    // Every segment is measured once, here; the pieces reuse the lengths.
-    thread_local std::vector<float> segLen;
-    segLen.resize(segs);
-    for (size_t i = 0; i < segs; ++i) segLen[i] = Vector2::Distance(pts[i], pts[i + 1 == n ? 0 : i + 1]);
     thread_local std::vector<Vector2> piecePts;
     thread_local std::vector<uint8_t> pieceCorner;
     thread_local std::vector<float> pieceLen;
+    thread_local std::vector<Vector2> pieceDir;
     auto emit = [&](size_t fromSeg, Vector2 from, size_t toSeg, Vector2 to, Vector2 dir) {
         if (fromSeg == 0 && toSeg == segs - 1 && from == pts[0] && to == pts[segs % n] && !line.closed) {
-            e.Run(pts, corner, n, false, p.head, p.tail, segLen.data());  // the dash covers the whole path
+            e.Run(pts, corner, segLen, segDir, n, false, p.head, p.tail);  // the dash covers the whole path
             return;
         }
         piecePts.clear();
         pieceCorner.clear();
         pieceLen.clear();
-        // `len`: the length from the point before, when known (negative: measure it).
-        auto add = [&](Vector2 q, bool c, float len) {
+        pieceDir.clear();
+        // A point reached along segment `seg` of the path; `len`: the length from the point
+        // before, when known (negative: measure it).
+        auto add = [&](Vector2 q, bool c, size_t seg, float len) {
             if (!piecePts.empty()) {
                 if (piecePts.back() == q) return;
                 pieceLen.push_back(len >= 0 ? len : Vector2::Distance(piecePts.back(), q));
+                pieceDir.push_back(segDir[seg]);
             }
             piecePts.push_back(q);
             pieceCorner.push_back(c ? 1 : 0);
         };
-        add(from, true, -1);
+        add(from, true, fromSeg, -1);
         // The points between the cuts: the first may equal the cut, the rest are distinct
         // neighbours already and are copied as they are, with their lengths; only a closed
         // path's last segment wraps to the first point.
         size_t k = fromSeg + 1;
         if (k <= toSeg) {
-            add(pts[k % n], corner[k % n] != 0, -1);
+            add(pts[k % n], corner[k % n] != 0, fromSeg, -1);
             ++k;
         }
         const size_t last = std::min(toSeg, n - 1);
         if (k <= last) {
             piecePts.insert(piecePts.end(), pts + k, pts + last + 1);
             pieceCorner.insert(pieceCorner.end(), corner + k, corner + last + 1);
-            pieceLen.insert(pieceLen.end(), segLen.begin() + std::ptrdiff_t(k - 1), segLen.begin() + std::ptrdiff_t(last));
+            pieceLen.insert(pieceLen.end(), segLen + (k - 1), segLen + last);
+            pieceDir.insert(pieceDir.end(), segDir + (k - 1), segDir + last);
             k = last + 1;
         }
-        for (; k <= toSeg; ++k) add(pts[k % n], corner[k % n] != 0, segLen[k - 1]);
-        add(to, true, -1);
+        for (; k <= toSeg; ++k) add(pts[k % n], corner[k % n] != 0, k - 1, segLen[k - 1]);
+        add(to, true, toSeg, -1);
         if (piecePts.size() == 1) e.Dot(piecePts[0], dir, p.head);
-        else e.Run(piecePts.data(), pieceCorner.data(), piecePts.size(), false, p.head, p.tail, pieceLen.data());
+        else
+            e.Run(piecePts.data(), pieceCorner.data(), pieceLen.data(), pieceDir.data(), piecePts.size(), false, p.head,
+                  p.tail);
     };
+    // The walk goes from cut to cut, not segment by segment: a dash as long as the path (a
+    // traced line growing) costs one search of the segments, not a visit to each.
+    const double* dist = given->distances.data();
+    const double total = dist[segs];
     size_t fromSeg = 0;
     Vector2 from = pts[0];
     int dashes = 0;
-    for (size_t i = 0; i < segs; ++i) {
+    size_t i = 0;        // the segment of the last cut
+    double cut = left;   // where the current dash or gap ends, along the path
+    // "<=": a dash that ends exactly at a vertex (or a zero-length dash exactly at the end of the
+    // path) is cut on the segment that ends there rather than on the next, which may not exist.
+    while (cut <= total) {
+        i = size_t(std::lower_bound(dist + i + 1, dist + segs + 1, cut) - dist) - 1;
         const Vector2 a = pts[i], b = pts[i + 1 == n ? 0 : i + 1];
-        const double len = segLen[i];
-        // Only a cut needs the direction (a dot's orientation).
-        auto dir = [&] { return (b - a) * float(1.0 / len); };
-        double at = 0;
-        // ">=": a dash that ends exactly at a vertex (or a zero-length dash exactly at the end of
-        // the path) is cut here rather than on the next segment, which may not exist.
-        while (len - at >= left) {
-            at += left;
-            const Vector2 q = a + (b - a) * float(at / len);
-            if (on) emit(fromSeg, from, i, q, dir());
-            fromSeg = i;
-            from = q;
-            on = !on;
-            di = (di + 1) % dash.size();
-            left = dash[di];
-            if (++dashes > kMaxDashes) {
-                // Give up dashing: the rest of the path is drawn solid from here.
-                Debug::LogWarning("stroke: dash pattern too fine for the path; drawn solid");
-                emit(i, q, segs - 1, pts[segs % n], dir());
-                return;
-            }
+        const Vector2 q = a + (b - a) * float((cut - dist[i]) / segLen[i]);
+        if (on) emit(fromSeg, from, i, q, segDir[i]);
+        fromSeg = i;
+        from = q;
+        on = !on;
+        di = (di + 1) % dash.size();
+        cut += dash[di];
+        if (++dashes > kMaxDashes) {
+            // Give up dashing: the rest of the path is drawn solid from here.
+            Debug::LogWarning("stroke: dash pattern too fine for the path; drawn solid");
+            emit(i, q, segs - 1, pts[segs % n], segDir[i]);
+            return;
         }
-        left -= len - at;
-        if (i + 1 == segs && on) emit(fromSeg, from, i, b, dir());
     }
+    if (on) emit(fromSeg, from, segs - 1, pts[segs % n], segDir[segs - 1]);
 }
 
 }  // namespace
 
+void PolylineMeasure::Measure(const Polyline& line) {
+    const size_t n = line.points.size();
+    const size_t segs = n < 2 ? 0 : line.closed ? n : n - 1;
+    lengths.resize(segs);
+    directions.resize(segs);
+    distances.resize(segs + 1);
+    const Vector2* pts = line.points.data();
+    double along = 0;
+    distances[0] = 0;
+    for (size_t i = 0; i < segs; ++i) {
+        const Vector2 d = pts[i + 1 == n ? 0 : i + 1] - pts[i];
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        lengths[i] = len;
+        directions[i] = d * (1.0f / len);
+        along += len;
+        distances[i + 1] = along;
+    }
+}
+
+bool PolylineMeasure::Fits(const Polyline& line) const {
+    const size_t n = line.points.size();
+    return lengths.size() == (n < 2 ? 0 : line.closed ? n : n - 1) && directions.size() == lengths.size() &&
+           distances.size() == lengths.size() + 1;
+}
+
 void StrokeTessellator::Tessellate(const Polyline& line, const StrokeParams& p, std::vector<Vector2>& vertices,
-                                   std::vector<uint32_t>& indices) {
+                                   std::vector<uint32_t>& indices, const PolylineMeasure* measure) {
     Emitter e(p, vertices, indices);
-    Stroke(line, p, e);
+    Stroke(line, p, e, measure);
 }
 
 void StrokeTessellator::Outline(const Polyline& line, const StrokeParams& p, PathOutline& outline) {
     std::vector<Vector2> noVertices;
     std::vector<uint32_t> noIndices;
     Emitter e(p, noVertices, noIndices, &outline);
-    Stroke(line, p, e);
+    Stroke(line, p, e, nullptr);
 }

@@ -24,12 +24,25 @@ struct StrokeParams {
     float roundTolerance = 0.1f;
 };
 
+/// Length and unit direction of every segment of a polyline (a closed one's last segment runs
+/// back to its first point): what a stroke measures first, kept by callers that stroke the same
+/// polyline again and again (a traced line growing step by step).
+struct PolylineMeasure {
+    std::vector<float> lengths;
+    std::vector<Vector2> directions;
+    /// The path's length up to each point (one more than the segments; 0 first).
+    std::vector<double> distances;
+    void Measure(const Polyline& line);
+    /// Whether this measures a polyline of `line`'s size and kind.
+    bool Fits(const Polyline& line) const;
+};
+
 class StrokeTessellator final {
 public:
     /// Appends the stroke's triangles to `vertices` / `indices` (indices relative to the whole
-    /// `vertices` array).
+    /// `vertices` array). `measure`, when given, is `line` measured already.
     static void Tessellate(const Polyline& line, const StrokeParams& params, std::vector<Vector2>& vertices,
-                           std::vector<uint32_t>& indices);
+                           std::vector<uint32_t>& indices, const PolylineMeasure* measure = nullptr);
     /// Appends the same stroke as closed polygons turning one way (strips along the line,
     /// joins, caps), whose union under the nonzero rule is the stroke: what a rasterizer of
     /// outlines fills, with fewer edges than the triangles.

@@ -86,12 +86,15 @@ void BakePattern(Geometry& g, const PatternFill& pf, const Affine2D& patternToWo
     g.texture = std::move(baked);
 }
 
-// The stroke of `shape` from its flattened contours, appended in the frame `m` maps to.
+// The stroke of `shape` from its flattened contours (measured already, when `measures` is
+// given), appended in the frame `m` maps to.
 void StrokeLines(const VectorShape& shape, const std::vector<Polyline>& lines, const Affine2D& m, float scale,
-                 const TessellationOptions& opt, std::vector<Vector2>& vertices, std::vector<uint32_t>& indices) {
+                 const TessellationOptions& opt, std::vector<Vector2>& vertices, std::vector<uint32_t>& indices,
+                 const std::vector<PolylineMeasure>* measures = nullptr) {
     const StrokeParams p = VectorTessellator::StrokeParamsOf(shape, scale, opt);
     const size_t first = vertices.size();
-    for (const Polyline& line : lines) StrokeTessellator::Tessellate(line, p, vertices, indices);
+    for (size_t i = 0; i < lines.size(); ++i)
+        StrokeTessellator::Tessellate(lines[i], p, vertices, indices, measures ? &(*measures)[i] : nullptr);
     TransformInPlace(vertices, first, m);
 }
 
@@ -110,12 +113,13 @@ bool VectorTessellator::TessellateStroke(const VectorShape& shape, const Affine2
     const float scale = MaxScale(m);
     // A stroke redrawn step after step (a traced line growing) has the same outline each time:
     // the curves cut for the last call are kept with what they were cut from, and reused when
-    // that is equal, point for point.
+    // that is equal, point for point, with the pieces' lengths and directions.
     struct Cut {
         std::vector<Contour> contours;
         TessellationOptions options;
         float scale = 0;
         std::vector<Polyline> lines;
+        std::vector<PolylineMeasure> measures;
     };
     thread_local Cut cut;
     auto sameContours = [&] {
@@ -137,11 +141,14 @@ bool VectorTessellator::TessellateStroke(const VectorShape& shape, const Affine2
         cut.options = opt;
         cut.scale = scale;
         cut.lines.resize(shape.contours.size());
-        for (size_t i = 0; i < shape.contours.size(); ++i) CurveFlattener::Flatten(shape.contours[i], opt, scale, cut.lines[i]);
+        cut.measures.resize(shape.contours.size());
+        for (size_t i = 0; i < shape.contours.size(); ++i) {
+            CurveFlattener::Flatten(shape.contours[i], opt, scale, cut.lines[i]);
+            cut.measures[i].Measure(cut.lines[i]);
+        }
     }
-    const std::vector<Polyline>& lines = cut.lines;
     const size_t before = indices.size();
-    StrokeLines(shape, lines, m, scale, opt, vertices, indices);
+    StrokeLines(shape, cut.lines, m, scale, opt, vertices, indices, &cut.measures);
     return indices.size() > before;
 }
 

@@ -66,3 +66,9 @@ bool AndroidNativePlatform::CanInitAds() {
     JavaClass* u = Utils();
     return u ? u->CallStaticBool("CanInitAds", {}) : NativePlatformBase::CanInitAds();
 }
+
+std::string AndroidNativePlatform::SharePicture(const std::string& pngPath, const std::string& fileName) {
+    JavaClass* u = Utils();
+    if (!u) return NativePlatformBase::SharePicture(pngPath, fileName);
+    return u->CallStaticBool("SharePicture", {pngPath, fileName}) ? "shared" : "";
+}

@@ -31,6 +31,8 @@ public:
     bool IsTablet() override;
     std::string GetLanguage() override;
     bool CanInitAds() override;
+    /// The utility class's "SharePicture"(path, file name) opens the share sheet; "shared" then.
+    std::string SharePicture(const std::string& pngPath, const std::string& fileName) override;
 
 private:
     JavaClass* Utils();

@@ -45,3 +45,7 @@ std::string NativeController::GetCountry() { return platform().Country(); }
 std::string NativeController::GetProvider() { return platform().Provider(); }
 std::string NativeController::GetLanguage() { return platform().GetLanguage(); }
 bool NativeController::CanInitAds() { return platform().CanInitAds(); }
+
+std::string NativeController::SharePicture(const std::string& pngPath, const std::string& fileName) {
+    return platform().SharePicture(pngPath, fileName);
+}

@@ -28,6 +28,8 @@ public:
     static std::string GetProvider();
     static std::string GetLanguage();
     static bool CanInitAds();
+    /// See NativePlatformBase::SharePicture.
+    static std::string SharePicture(const std::string& pngPath, const std::string& fileName);
 
     /// The platform object (made on first use).
     static NativePlatformBase& platform();

@@ -32,4 +32,12 @@ public:
     virtual std::string Provider();
     virtual std::string GetLanguage();
     virtual bool CanInitAds();
+    /// Hands a picture the player exports (a PNG file the game wrote, and the file name it
+    /// suggests) to the system: a phone opens its share sheet. This base, the desktop's, copies
+    /// it into the user's pictures folder (see PicturesFolder) under that name, numbered when
+    /// the name is taken. Answers where the picture went ("" when it went nowhere, logged).
+    virtual std::string SharePicture(const std::string& pngPath, const std::string& fileName);
+    /// The user's pictures folder: what `xdg-user-dir PICTURES` names (run without a shell),
+    /// else ~/Pictures ("" without a home folder).
+    static std::string PicturesFolder();
 };

@@ -172,6 +172,19 @@ Color32 SurfacePixel(SDL_Window* window, int x, int y) {
 class SdlDeviceTest : public ::testing::TestWithParam<Frames> {};
 INSTANTIATE_TEST_SUITE_P(BothWays, SdlDeviceTest, ::testing::Values(Frames::Gpu, Frames::Cpu),
                          [](const auto& info) { return info.param == Frames::Cpu ? "Cpu" : "Gpu"; });
+
+// Two overlapping squares in one translucent layer, spanning world x 2..5, y -3..-1 (pixels
+// 52..70 x 12..24 of the 80 x 60 window, the overlap at x 58..64).
+GameObject* AddTranslucentPair() {
+    GameObject* pair = GameObject::Create("Pair");
+    pair->transform()->SetLocalPosition({3, -2, 0});
+    Mesh two = SquareMesh(1, Color32(255, 0, 0, 128));
+    for (uint32_t i = 0; i < 4; ++i) two.vertices.push_back(two.vertices[i] + Vector2(1, 0));
+    two.colors.assign(8, Color32(255, 0, 0, 128));
+    two.indices.insert(two.indices.end(), {4, 5, 6, 4, 6, 7});
+    pair->AddComponent<SpriteRenderer>()->sprite = Sprite::FromMesh(two, 100);
+    return pair;
+}
 }  // namespace
 
 TEST_P(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
@@ -182,15 +195,8 @@ TEST_P(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     SdlRenderDevice* window = device.get();
     RenderSystem::Instance().SetDevice(std::move(device));
     AddSquare("Blue", {0, 0, 0}, 1, kBlue);
-    // Two overlapping squares in one translucent layer: blended once, the overlap shows no
-    // darker than the rest.
-    GameObject* pair = GameObject::Create("Pair");
-    pair->transform()->SetLocalPosition({3, -2, 0});
-    Mesh two = SquareMesh(1, Color32(255, 0, 0, 128));
-    for (uint32_t i = 0; i < 4; ++i) two.vertices.push_back(two.vertices[i] + Vector2(1, 0));
-    two.colors.assign(8, Color32(255, 0, 0, 128));
-    two.indices.insert(two.indices.end(), {4, 5, 6, 4, 6, 7});
-    pair->AddComponent<SpriteRenderer>()->sprite = Sprite::FromMesh(two, 100);
+    // A translucent layer is blended once: its overlap shows no darker than the rest.
+    AddTranslucentPair();
     auto texture = std::make_shared<Texture>(8, 8);
     texture->Fill(kGreen);
     texture->filterMode = FilterMode::Point;
@@ -224,6 +230,42 @@ TEST_P(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
         for (auto [x, y] : {std::pair{40, 30}, {5, 5}, {18, 46}, {14, 50}, {55, 18}})
             EXPECT_EQ(SurfacePixel(window->window(), x, y), px(x, y)) << x << "," << y;
     }
+}
+
+// When the driver cannot make the scratch target a translucent layer is blended in, the frame
+// is still painted: the layer goes straight onto it (its overlap blended twice), with one
+// logged line however many frames ask again.
+TEST(SdlDeviceTest, ATranslucentLayerWithoutItsScratchTargetIsDrawnStraightOn) {
+    RenderTestScope scope(80, 60);
+    std::string error;
+    auto made = DummyWindow(error, Frames::Gpu);  // scratch targets are the renderer's
+    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
+    made->RefuseScratchTargetsForTests(true);
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.SetDevice(std::move(made));
+    LogCapture log;
+    AddSquare("Blue", {0, 0, 0}, 1, kBlue);
+    GameObject* pair = AddTranslucentPair();
+    for (int frame = 0; frame < 4; ++frame) {
+        // Moved each frame, so that each frame paints the layer again.
+        pair->transform()->SetLocalPosition({3, -2 + 0.01f * float((frame + 1) % 2), 0});
+        scope.engine.Frame();
+        ASSERT_TRUE(rs.lastFramePainted()) << "frame " << frame;
+    }
+    const auto path = (OutDir() / "sdl_no_scratch.png").string();
+    ASSERT_TRUE(rs.Screenshot(path));
+    PngImage img = PngIO::Read(path);
+    ASSERT_EQ(img.width, 80);
+    auto px = [&](int x, int y) { return img.pixels[size_t(y) * 80 + size_t(x)]; };
+    EXPECT_EQ(px(40, 30), kBlue);
+    EXPECT_EQ(px(5, 5), kWhite);
+    // The layer at its alpha (SDL's triangles may meet on a pixel or two of their diagonal).
+    const Color32 layer = px(55, 17);
+    EXPECT_GE(int(layer.r), 250);
+    EXPECT_NEAR(int(layer.g), 127, 3);
+    EXPECT_LT(int(px(61, 17).g), 100);  // its overlap, blended twice
+    EXPECT_EQ(log.Count("cannot make a scratch target"), 1);
+    EXPECT_EQ(log.Count("Render:"), 1) << "one line in all";
 }
 
 // Frames that would paint the same picture are not painted; a change paints again, and in the

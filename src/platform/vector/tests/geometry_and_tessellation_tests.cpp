@@ -179,6 +179,12 @@ TEST(StrokeTessellatorTest, EndsJoinsAndDashesCoverTheRightArea) {
         {R"(<path d="M50 100H150" stroke="#000" stroke-width="10" stroke-dasharray="10 10" fill="none"/>)", 500},
         {R"(<path d="M50 100H150" stroke="#000" stroke-width="10" stroke-dasharray="10 10" stroke-dashoffset="5" fill="none"/>)", 500},
         {R"(<path d="M50 100H150" stroke="#000" stroke-width="10" stroke-dasharray="30 100000" fill="none"/>)", 300},
+        // The same across a path of many pieces: dashes that cross its points, dashes that end
+        // exactly on them, and a long dash ending inside a piece.
+        {R"(<path d="M50 100H70H90H110H130H150" stroke="#000" stroke-width="10" stroke-dasharray="15 5" fill="none"/>)", 750},
+        {R"(<path d="M50 100H70H90H110H130H150" stroke="#000" stroke-width="10" stroke-dasharray="20 20" fill="none"/>)", 600},
+        {R"(<path d="M50 100H70H90H110H130H150" stroke="#000" stroke-width="10" stroke-dasharray="73 100000" fill="none"/>)", 730},
+        {R"(<path d="M50 100H70H90H110H130H150" stroke="#000" stroke-width="10" stroke-dasharray="0 20" stroke-linecap="round" fill="none"/>)", 6 * kPi * 25},
         // Zero-length dashes show only their caps: round dots of radius 5, six of them.
         {R"(<path d="M50 100H150" stroke="#000" stroke-width="10" stroke-dasharray="0 20" stroke-linecap="round" fill="none"/>)", 6 * kPi * 25},
         {R"(<path d="M100 100L100 100" stroke="#000" stroke-width="20" stroke-linecap="square" fill="none"/>)", 400},
