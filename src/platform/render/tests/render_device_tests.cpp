@@ -337,3 +337,29 @@ TEST(SdlCpuFramesTest, OverlayDrawsOverTheFrameAndLeavesNoTrace) {
     scope.engine.Frame();
     EXPECT_EQ(SurfacePixel(device->window(), 5, 55), kWhite);
 }
+
+// A resized window gets a new surface: CPU frames follow it, painted whole at the new size.
+TEST(SdlCpuFramesTest, FramesFollowAResizedWindow) {
+    RenderTestScope scope(80, 60);
+    std::string error;
+    auto made = DummyWindow(error, Frames::Cpu);
+    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
+    SdlRenderDevice* device = made.get();
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.SetDevice(std::move(made));
+    AddSquare("Blue", {0, 0, 0}, 1, kBlue);
+    scope.engine.Frame();
+    SDL_SetWindowSize(device->window(), 100, 70);
+    SDL_PumpEvents();
+    scope.engine.Frame();
+    ASSERT_EQ(device->size(), Vector2Int(100, 70));
+    EXPECT_DOUBLE_EQ(device->lastRepaintedShare(), 1.0);
+    const auto path = (OutDir() / "sdl_cpu_resized.png").string();
+    ASSERT_TRUE(rs.Screenshot(path));
+    PngImage img = PngIO::Read(path);
+    ASSERT_EQ(img.width, 100);
+    ASSERT_EQ(img.height, 70);
+    for (int y = 0; y < 70; y += 7)
+        for (int x = 0; x < 100; x += 9)
+            ASSERT_EQ(SurfacePixel(device->window(), x, y), img.pixels[size_t(y) * 100 + size_t(x)]) << x << "," << y;
+}
