@@ -37,8 +37,11 @@ add_compile_options(-fexceptions)
 # Coroutines hand over to each other by tail calls (every current browser runs them).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
-# Standard headers the browser's C++ library lacks (web/compat).
+# Standard headers the browser's C++ library lacks (web/compat). Its coroutine header maps the
+# experimental names that libc++ 13 has onto the standard ones, which clang warns about at
+# every coroutine: a known state of this toolchain, not of the code.
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # Called once every module exists: the page's link options.

@@ -4,7 +4,10 @@
   var USER_DIR = '/userdata';
 
   // ?autoplay=ID lets the robot play that picture; ?fill=auto|hand picks the fill mode;
-  // ?svg=ID opens a picture. Anything else in the address is ignored.
+  // ?svg=ID plays that picture in place of each level opened, as --svg does on the desktop (a
+  // first visit opens a level at once, a returning player starts on the album list and gets
+  // the picture from the first album tapped); ?debug=1 is the Debug run mode (debug button and
+  // panel, every log line, the console on F1). Anything else in the address is ignored.
   var args = [];
   var query = new URLSearchParams((typeof location !== 'undefined' && location.search) || '');
   var auto = query.get('autoplay');
@@ -16,6 +19,7 @@
   }
   var fill = query.get('fill');
   if (fill === 'auto' || fill === 'hand') args.push('--fill', fill);
+  if (query.get('debug') === '1') args.push('--debug');
   Module['arguments'] = (Module['arguments'] || []).concat(args);
 
   function report(line) {
@@ -44,6 +48,8 @@
     if (Module['storageReady'] && !syncTimer) syncTimer = setTimeout(sync, 250);
   }
   Module['syncStorage'] = scheduleSync;
+  // True when every write so far has been offered to IndexedDB (the browser test waits on it).
+  Module['storageIdle'] = function () { return !syncTimer && !syncing && !again; };
 
   function underUserDir(stream) {
     return stream && stream.path && stream.path.indexOf(USER_DIR + '/') === 0;

@@ -11,6 +11,8 @@
 #include <emscripten.h>
 
 #include "app/autoplay.h"
+#include "platform/engine/game_object.h"
+#include "shell/ui_manager.h"
 #endif
 #include "app/frame_stats.h"
 #include "platform/audio/audio_source.h"
@@ -28,7 +30,8 @@
 #include "screens/start_up_timeline.h"
 
 namespace {
-bool EnvSet(const char* name) {
+// Unused where there is no X11 or Wayland to ask (a page).
+[[maybe_unused]] bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
@@ -119,6 +122,9 @@ int RunWindow(const AppOptions& options, FrameStats& stats) {
 }
 
 #ifdef __EMSCRIPTEN__
+// EM_ASM's inline scripts name their arguments $0, $1...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
 // In a page the browser owns the loop: it calls one frame per display refresh. When the game
 // quits (the robot's end), the loop stops and the page hears the exit code.
 struct PageLoop {
@@ -127,11 +133,32 @@ struct PageLoop {
 };
 PageLoop g_pageLoop;
 
+// What the player sees, as the page is told it: "albums", "completed", or the level's phase
+// ("waiting", "tracing", "colour choice", "filling", "completion", "menu"), with "+settings"
+// while the settings panel is open.
+std::string PageScreen() {
+    std::string screen = FrameStats::GamePhase();
+    if (const UIManager* ui = UIManager::GetInstance()) {
+        if (ui->completedPanel && ui->completedPanel->activeSelf())
+            screen = "completed";
+        else if (ui->atlasSelectPanel && ui->atlasSelectPanel->activeSelf())
+            screen = "albums";
+    }
+    if (GameObject::Find("UICanvas/SettingsPanel")) screen += "+settings";
+    return screen;
+}
+
 void PageFrame() {
     double start = emscripten_get_now();
     Engine::Instance().RunFrame();
-    // The page may listen to each frame's work time (the browser test measures them).
+    // The page may listen to each frame's work time (the browser test measures them) and to
+    // each change of screen (the test waits on them rather than on the clock).
     EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, emscripten_get_now() - start);
+    static std::string screen;
+    if (std::string now = PageScreen(); now != screen) {
+        screen = now;
+        EM_ASM({ if (Module.onGameScreen) Module.onGameScreen(UTF8ToString($0)); }, screen.c_str());
+    }
     if (!g_pageLoop.shown) {
         g_pageLoop.shown = true;
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ProcessStart());

@@ -10,21 +10,10 @@
 namespace {
 constexpr int kSvg = 990002;
 
-void SetFillColors(const char* text) {
-    SvgConfigExcelItem row;
-    row.id = kSvg;
-    row.fill_colors = text;
-    GlobalExcelData::svgConfig.items = {row};
-    GlobalExcelData::svgConfig.Init();
-}
-void ClearTable() {
-    GlobalExcelData::svgConfig.items.clear();
-    GlobalExcelData::svgConfig.Init();
-}
 }  // namespace
 
 TEST(ColorConfig, AGroupPerRegionAndComputedColoursWhereGroupsRunOut) {
-    SetFillColors("ff0000&00FF00&0000ff&FFFFFF");  // one group, two regions
+    SetSvgFillColors(kSvg, "ff0000&00FF00&0000ff&FFFFFF");  // one group, two regions
     LogCapture log;
     {
         PlaySettings settings;
@@ -47,7 +36,7 @@ TEST(ColorConfig, AGroupPerRegionAndComputedColoursWhereGroupsRunOut) {
         play.TraceAllStrokes();
         EXPECT_EQ(play.panel->buttonColors, four);
     }
-    ClearTable();
+    ClearSvgConfig();
 }
 
 TEST(ColorConfig, BrokenEntriesFallBackToComputedColoursWithOneErrorEach) {
@@ -64,7 +53,7 @@ TEST(ColorConfig, BrokenEntriesFallBackToComputedColoursWithOneErrorEach) {
         {"FF0000x;0000FFzz", 1, 0},       // characters after the sixth are ignored
     };
     for (const Case& c : cases) {
-        SetFillColors(c.text);
+        SetSvgFillColors(kSvg, c.text);
         LogCapture log;
         Random::InitState(7);
         auto region0 = ColorUtils::GetFillSelectColors(kSvg, 0, {0.2f, 0.4f, 0.6f, 1});
@@ -74,7 +63,7 @@ TEST(ColorConfig, BrokenEntriesFallBackToComputedColoursWithOneErrorEach) {
         EXPECT_EQ(log.Count("填充色配置错误，svg id:990002"), c.errors) << c.text;
     }
     // A picture without a row gets computed colours and no error line.
-    ClearTable();
+    ClearSvgConfig();
     LogCapture log;
     EXPECT_EQ(ColorUtils::GetFillSelectColors(kSvg, 0, {1, 0, 0, 1}).size(), 3u);
     EXPECT_EQ(log.Count("填充色配置错误"), 0);

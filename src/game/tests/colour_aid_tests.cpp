@@ -20,17 +20,6 @@ struct AidOff {
     ~AidOff() { ColourAid::SetShownForThisRun(std::nullopt); }
 };
 
-void SetFillColors(const char* text) {
-    SvgConfigExcelItem row;
-    row.id = kSvg;
-    row.fill_colors = text;
-    GlobalExcelData::svgConfig.items = {row};
-    GlobalExcelData::svgConfig.Init();
-}
-void ClearTable() {
-    GlobalExcelData::svgConfig.items.clear();
-    GlobalExcelData::svgConfig.Init();
-}
 
 Transform* Button(PlayScene& play, int i) { return play.panel->selectColorRoot->transform()->GetChild(i)->Find("Button"); }
 Image* Symbol(PlayScene& play, int i) {
@@ -46,7 +35,7 @@ bool RegionSymbolShown(PlayScene& play) {
 TEST(ColourAid, SymbolsFollowTheSwitchAtOnceOnTheButtonsAndInTheRegion) {
     AidOff restore;
     // Red, a dark green and blue for region 0 (the red square), which is the first candidate.
-    SetFillColors("e03030&2e7d32&3050d0;3050d0&ffd84d");
+    SetSvgFillColors(kSvg, "e03030&2e7d32&3050d0;3050d0&ffd84d");
     {
         PlaySettings settings;
         settings.svgId = kSvg;
@@ -98,12 +87,12 @@ TEST(ColourAid, SymbolsFollowTheSwitchAtOnceOnTheButtonsAndInTheRegion) {
         play.PickColor(1);
         EXPECT_FALSE(RegionSymbolShown(play));
     }
-    ClearTable();
+    ClearSvgConfig();
 }
 
 TEST(ColourAid, ALevelWithConfusableCandidatesLogsOneLinePerRegion) {
     // Region 0: leaf green and orange (alike to deutan vision); region 1: black and white.
-    SetFillColors("a8d65c&ff9f43&3050d0;000000&ffffff");
+    SetSvgFillColors(kSvg, "a8d65c&ff9f43&3050d0;000000&ffffff");
     {
         LogCapture log;
         PlaySettings settings;
@@ -116,7 +105,7 @@ TEST(ColourAid, ALevelWithConfusableCandidatesLogsOneLinePerRegion) {
                                                    "look alike to deutan vision"));
     }
     // Computed candidates (no row for the picture) are the game's own: not checked.
-    ClearTable();
+    ClearSvgConfig();
     {
         LogCapture log;
         PlaySettings settings;

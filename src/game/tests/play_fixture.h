@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/game_scene.h"
+#include "data/global_excel_data.h"
 #include "drawing/camera_control.h"
 #include "drawing/drawing_zone.h"
 #include "drawing/file_io.h"
@@ -214,3 +215,16 @@ private:
         zone->fillStrokeWidth = settings_.fillStrokeWidth;
     }
 };
+
+// A one-row picture table whose row gives picture `svg` these candidate colours; and the empty table.
+inline void SetSvgFillColors(int svg, const char* text) {
+    SvgConfigExcelItem row;
+    row.id = svg;
+    row.fill_colors = text;
+    GlobalExcelData::svgConfig.items = {row};
+    GlobalExcelData::svgConfig.Init();
+}
+inline void ClearSvgConfig() {
+    GlobalExcelData::svgConfig.items.clear();
+    GlobalExcelData::svgConfig.Init();
+}

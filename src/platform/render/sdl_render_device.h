@@ -85,7 +85,9 @@ public:
     void Render(const DrawList& list) override;
     bool Screenshot(const std::string& path) override;
     const char* name() const override { return "sdl"; }
-    bool NeedsRepaint() override { return repaint_; }
+    // An overlay may change every frame (the console follows the mouse and the log), so a frame
+    // whose game picture is unchanged is still shown again while one is set.
+    bool NeedsRepaint() override { return repaint_ || static_cast<bool>(overlay); }
     double lastRepaintedShare() const override { return lastShare_; }
 
     /// Drawn over each finished frame, on the window itself, just before it is shown (the

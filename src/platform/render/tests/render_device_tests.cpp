@@ -312,6 +312,32 @@ TEST_P(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     EXPECT_EQ(a.pixels, b.pixels);
 }
 
+// An overlay (the debug console) may change while the game's picture does not: every frame is
+// shown again, the overlay drawn on it, as long as one is set.
+TEST_P(SdlDeviceTest, AnOverlayIsDrawnOnEveryFrame) {
+    RenderTestScope scope(80, 60);
+    std::string error;
+    auto made = DummyWindow(error, GetParam());
+    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
+    SdlRenderDevice* device = made.get();
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.SetDevice(std::move(made));
+    AddSquare("Still", {0, 0, 0}, 1, kBlue);
+    scope.engine.Frame();
+    scope.engine.Frame();
+    EXPECT_FALSE(rs.lastFramePainted());  // the same picture, nothing over it
+    int drawn = 0;
+    device->overlay = [&drawn] { ++drawn; };
+    scope.engine.Frame();
+    scope.engine.Frame();
+    EXPECT_TRUE(rs.lastFramePainted());
+    EXPECT_EQ(drawn, 2);
+    device->overlay = nullptr;
+    scope.engine.Frame();
+    EXPECT_FALSE(rs.lastFramePainted());
+    EXPECT_EQ(drawn, 2);
+}
+
 // Painting on the CPU, the overlay (the debug console) draws through SDL's renderer on the
 // window's surface over the frame; once it is gone the frame shows whole again.
 TEST(SdlCpuFramesTest, OverlayDrawsOverTheFrameAndLeavesNoTrace) {
