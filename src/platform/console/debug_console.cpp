@@ -6,8 +6,10 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/sdl_event_pump.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_device.h"
+#include "platform/ui/font.h"
 
 namespace {
 
@@ -20,6 +22,23 @@ std::vector<DebugConsole::Number>& Numbers() {
     return n;
 }
 DebugConsole* g_console = nullptr;
+
+// Dear ImGui's own face has Latin only, and many of the game's log lines are Chinese: the UI's
+// CJK face (the one after the Latin face in the default font) is merged in for the common
+// simplified characters.
+void AddConsoleFonts(ImGuiIO& io) {
+    io.Fonts->AddFontDefault();
+    const std::vector<std::string>& files = Font::Default()->files();
+    if (files.size() < 2) {
+        Debug::LogWarning("Debug console: no CJK face in the default font; Chinese lines show as '?'");
+        return;
+    }
+    ImFontConfig merge;
+    merge.MergeMode = true;
+    merge.PixelSnapH = true;
+    if (!io.Fonts->AddFontFromFileTTF(files[1].c_str(), 13.0f, &merge, io.Fonts->GetGlyphRangesChineseSimplifiedCommon()))
+        Debug::LogWarning("Debug console: cannot read the CJK face " + files[1]);
+}
 
 int FeedImGui(void* /*userdata*/, SDL_Event* event) {
     if (!g_console || !g_console->drawing()) return 1;
@@ -68,11 +87,31 @@ void DebugConsole::TryAttach() {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
+    AddConsoleFonts(ImGui::GetIO());
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForSDLRenderer(device->window());
     ImGui_ImplSDLRenderer_Init(device->renderer());
     imgui_ = true;
     SDL_AddEventWatch(FeedImGui, nullptr);
+    // A press or wheel turn over the console, and the keys typed into its filter, are its own,
+    // not the game's. The console's box is the one drawn last frame, in window points.
+    SdlEventPump::SetClaim([this, window = device->window()](const SDL_Event& e) {
+        if (!shown || !boxShown_) return false;
+        if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) return ImGui::GetIO().WantTextInput;
+        float x = 0, y = 0;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            x = float(e.button.x), y = float(e.button.y);
+        } else if (e.type == SDL_FINGERDOWN) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            x = e.tfinger.x * float(w), y = e.tfinger.y * float(h);
+        } else {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            x = float(mx), y = float(my);
+        }
+        return x >= box_[0] && y >= box_[1] && x < box_[0] + box_[2] && y < box_[1] + box_[3];
+    });
     device->overlay = [this] { Draw(); };
     Debug::Log("Debug console: F1 shows or hides it");
 }
@@ -81,6 +120,7 @@ void DebugConsole::OnDestroy() {
     Debug::RemoveSink(sink_);
     if (imgui_) {
         SDL_DelEventWatch(FeedImGui, nullptr);
+        SdlEventPump::SetClaim(nullptr);
         if (auto* device = dynamic_cast<SdlRenderDevice*>(RenderSystem::Instance().device())) device->overlay = nullptr;
         ImGui_ImplSDLRenderer_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -95,6 +135,7 @@ void DebugConsole::Draw() {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    boxShown_ = shown;
     if (shown) {
         ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSize({420, 320}, ImGuiCond_FirstUseEver);
@@ -121,6 +162,8 @@ void DebugConsole::Draw() {
             if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
             ImGui::EndChild();
         }
+        ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        box_[0] = at.x, box_[1] = at.y, box_[2] = size.x, box_[3] = size.y;
         ImGui::End();
     }
     ImGui::Render();

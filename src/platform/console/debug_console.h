@@ -57,4 +57,6 @@ private:
     int watch_ = 0;
     bool imgui_ = false;
     char filter_[64] = {};
+    float box_[4] = {};  // x, y, width, height of the console window last drawn, window points
+    bool boxShown_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
@@ -10,6 +12,18 @@
 namespace {
 int g_source = 0;
 bool g_paused = false;
+std::function<bool(const SDL_Event&)> g_claim;
+
+bool Claimable(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT: return true;
+        default: return false;
+    }
+}
 
 // SDL numbers buttons 1 left, 2 middle, 3 right, 4 and 5 the side buttons.
 int ButtonIndex(Uint8 sdlButton) {
@@ -101,7 +115,16 @@ void SdlEventPump::PollOnce() {
     while (SDL_PollEvent(&e)) Dispatch(e);
 }
 
+void SdlEventPump::SetClaim(std::function<bool(const SDL_Event&)> claim) {
+    g_claim = std::move(claim);
+}
+
+bool SdlEventPump::Claimed(const SDL_Event& e) {
+    return g_claim && Claimable(e) && g_claim(e);
+}
+
 void SdlEventPump::Dispatch(const SDL_Event& e) {
+    if (Claimed(e)) return;
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;

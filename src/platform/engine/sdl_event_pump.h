@@ -11,6 +11,8 @@
 //   - quit and app termination to Engine::Quit.
 // The window belongs to the render module; the pump needs only SDL's event subsystem, which
 // `Install` starts if nobody has.
+#include <functional>
+
 union SDL_Event;
 
 class SdlEventPump final {
@@ -22,4 +24,10 @@ public:
     static void PollOnce();
     /// Handles one event (also the way to test the pump with synthetic events).
     static void Dispatch(const SDL_Event& event);
+
+    /// An overlay drawn over the game (the debug console) may claim the presses, wheel turns and
+    /// keys aimed at it: a claimed event reaches neither Input nor the UI. Releases, motion and
+    /// window events are never claimed, so a press begun in the game always ends there.
+    static void SetClaim(std::function<bool(const SDL_Event&)> claim);
+    static bool Claimed(const SDL_Event& event);
 };

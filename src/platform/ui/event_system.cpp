@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/sdl_event_pump.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -52,6 +53,7 @@ bool Execute(GameObject* g, F&& f) {
 }
 
 int SdlWatch(void*, SDL_Event* e) {
+    if (SdlEventPump::Claimed(*e)) return 0;
     EventSystem& es = EventSystem::current();
     switch (e->type) {
         case SDL_TEXTINPUT: es.FeedText(e->text.text); break;

@@ -223,3 +223,28 @@ TEST_F(InputTest, SdlEventsReachInputFocusPauseScreenAndQuit) {
     SdlEventPump::Uninstall();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
+
+TEST_F(InputTest, AClaimedPressNeverReachesTheGameButItsReleaseAndAnEarlierPressDo) {
+    bool overlayWantsIt = true;
+    SdlEventPump::SetClaim([&](const SDL_Event&) { return overlayWantsIt; });
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+
+    SdlEventPump::Dispatch(press);  // on the overlay: its own
+    scope.Frame();
+    SdlEventPump::Dispatch(release);
+    scope.Frame();
+    EXPECT_EQ(probe->seen, "..");
+
+    overlayWantsIt = false;  // a press in the game, released over the overlay, ends in the game
+    SdlEventPump::Dispatch(press);
+    scope.Frame();
+    overlayWantsIt = true;
+    SdlEventPump::Dispatch(release);
+    scope.Frame();
+    EXPECT_EQ(probe->seen, "..DU");
+    SdlEventPump::SetClaim(nullptr);
+}
