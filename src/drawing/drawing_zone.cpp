@@ -570,15 +570,23 @@ void DrawingZone::SetHandFillTextureData() {
         Vector3 lp = fillDrawSprite ? fillDrawSprite->transform()->localPosition() : Vector3{};
         Vector2 c = s->bounds().center();
         const Color32* px = m ? m->data() : nullptr;
-        for (int j = 0; j < h; ++j)
+        // Where mask column i and row j land on the fill texture: the same sums as per pixel,
+        // made once a column and once a row.
+        std::vector<long> xs(size_t(std::max(0, w))), ys(size_t(std::max(0, h)));
+        for (int i = 0; i < w; ++i) xs[size_t(i)] = long(std::ceil(float(i) - (lp.x - c.x) * 100.0f + float(W - w) * 0.5f));
+        for (int j = 0; j < h; ++j) ys[size_t(j)] = long(std::ceil(float(j) - (lp.y - c.y) * 100.0f + float(H - h) * 0.5f));
+        const long size = long(mask->size());
+        uint8_t* flags = mask->data();
+        for (int j = 0; j < h; ++j) {
+            const Color32* row = px + size_t(j) * size_t(w);
+            const long rowBase = ys[size_t(j)] * long(W);
             for (int i = 0; i < w; ++i) {
-                if (px[size_t(i) + size_t(j) * size_t(w)].a == 0) continue;
-                int x = int(std::ceil(float(i) - (lp.x - c.x) * 100.0f + float(W - w) * 0.5f));
-                int y = int(std::ceil(float(j) - (lp.y - c.y) * 100.0f + float(H - h) * 0.5f));
-                long index = long(x) + long(y) * long(W);
-                if (index >= 0 && index < long(mask->size())) (*mask)[size_t(index)] = 1;
+                if (row[i].a == 0) continue;
+                const long index = xs[size_t(i)] + rowBase;
+                if (index >= 0 && index < size) flags[index] = 1;
                 ++count;
             }
+        }
     }
     fillPixelArray = mask;
     Stage().fillPixelTotalCount = float(count);

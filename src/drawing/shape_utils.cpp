@@ -261,7 +261,9 @@ void ShapeUtils::CreateSceneSizedTexture(std::shared_ptr<Texture>& texture, Colo
     const int width = side(drawingSize.x + padding.x);
     const int height = side(drawingSize.y + padding.y);
     texture = std::make_shared<Texture>(width, height, TextureFormat::ARGB32, false);
-    std::vector<Color32> pixels(size_t(width) * size_t(height), color);
+    // Written in place: a second picture-sized array would double the peak.
+    texture->Fill(color);
+    Color32* pixels = texture->MutableData({0, 0, width, height});
     const Texture* src = patternTile ? patternTile->texture().get() : nullptr;
     if (pattern && (!src || src->width() <= 0 || src->height() <= 0)) {
         Debug::LogError("CreateSceneSizedTexture: the fill pattern has no texture; the texture is filled with the colour");
@@ -284,7 +286,6 @@ void ShapeUtils::CreateSceneSizedTexture(std::shared_ptr<Texture>& texture, Colo
             }
         }
     }
-    texture->SetPixels32(pixels);
     texture->Apply();
 }
 

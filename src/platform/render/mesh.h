@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/affine2d.h"
 #include "platform/core/color.h"
 #include "platform/core/rect.h"
 #include "platform/core/vector2.h"
@@ -81,3 +82,20 @@ struct Mesh {
         }
     }
 };
+
+/// The box around a mesh's bounds mapped by `t` (x0, y0, x1, y1); false for an empty mesh or
+/// bounds that are not finite numbers after the map.
+inline bool MappedBounds(const Mesh& mesh, const Affine2D& t, float box[4]) {
+    if (mesh.empty()) return false;
+    const Rect b = mesh.Bounds();
+    box[0] = box[1] = 1e30f;
+    box[2] = box[3] = -1e30f;
+    for (Vector2 c : {Vector2(b.x, b.y), Vector2(b.xMax(), b.y), Vector2(b.x, b.yMax()), Vector2(b.xMax(), b.yMax())}) {
+        const Vector2 p = t.MultiplyPoint(c);
+        box[0] = p.x < box[0] ? p.x : box[0];
+        box[1] = p.y < box[1] ? p.y : box[1];
+        box[2] = p.x > box[2] ? p.x : box[2];
+        box[3] = p.y > box[3] ? p.y : box[3];
+    }
+    return box[0] <= box[2] && box[1] <= box[3];  // false for NaN
+}

@@ -127,7 +127,8 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
 // zlib's smallest.
 class FixedDeflate {
 public:
-    explicit FixedDeflate(std::vector<uint8_t>& out) : out_(out) {
+    explicit FixedDeflate(std::vector<uint8_t>& out) : out_(out), used_(out.size()) {
+        Reserve(16);
         for (int v = 0; v < 288; ++v) {
             int code, len;
             if (v < 144) code = 0x30 + v, len = 8;
@@ -143,6 +144,7 @@ public:
 
     void Compress(const uint8_t* data, size_t n, size_t historyBefore) {
         // `historyBefore` bytes before `data` were compressed earlier and may be matched.
+        Reserve(n + n / 4 + 16);  // at most 9 bits a byte
         size_t i = 0;
         while (i < n) {
             const size_t avail = std::min<size_t>(258, n - i);
@@ -167,10 +169,16 @@ public:
     }
 
     void Finish() {
+        Reserve(16);
         Literal(256);  // end of block
-        if (bits_ > 0) out_.push_back(uint8_t(acc_));
+        while (bits_ > 0) {
+            out_[used_++] = uint8_t(acc_);
+            acc_ >>= 8;
+            bits_ = std::max(0, bits_ - 8);
+        }
         acc_ = 0;
         bits_ = 0;
+        out_.resize(used_);
     }
 
 private:
@@ -191,13 +199,23 @@ private:
         while (k < most && a[k] == b[k]) ++k;
         return k;
     }
+    // Room for `n` more bytes past those written (the vector grows ahead; Finish trims it).
+    void Reserve(size_t n) {
+        if (out_.size() < used_ + n) out_.resize(std::max(used_ + n, out_.size() * 3 / 2));
+    }
+    // Bits go out four bytes at a time, into room Reserve made.
     void Put(uint32_t v, int n) {
         acc_ |= uint64_t(v) << bits_;
         bits_ += n;
-        while (bits_ >= 8) {
-            out_.push_back(uint8_t(acc_));
-            acc_ >>= 8;
-            bits_ -= 8;
+        if (bits_ >= 32) {
+            uint8_t* w = out_.data() + used_;
+            w[0] = uint8_t(acc_);
+            w[1] = uint8_t(acc_ >> 8);
+            w[2] = uint8_t(acc_ >> 16);
+            w[3] = uint8_t(acc_ >> 24);
+            used_ += 4;
+            acc_ >>= 32;
+            bits_ -= 32;
         }
     }
     void Literal(int v) { Put(lit_[v], litLen_[v]); }
@@ -213,6 +231,7 @@ private:
     }
 
     std::vector<uint8_t>& out_;
+    size_t used_;  // bytes of out_ written
     uint16_t lit_[288];
     uint8_t litLen_[288];
     uint64_t acc_ = 0;

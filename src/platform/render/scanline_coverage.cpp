@@ -25,6 +25,7 @@ void ScanlineCoverage::Begin(int width, int height) {
             const size_t row = size_t(y - by_) * size_t(bw_ + 1);
             std::fill_n(dCover_.begin() + long(row), bw_ + 1, 0);
             std::fill_n(dArea_.begin() + long(row), bw_ + 1, 0);
+            std::fill_n(dBits_.begin() + long(size_t(y - by_) * size_t(WordsPerRow())), WordsPerRow(), 0);
         }
         denseUsed_ = false;
     }
@@ -75,6 +76,9 @@ void ScanlineCoverage::SetDenseBox(int x0, int y0, int x1, int y1) {
         std::vector<int32_t>(want, 0).swap(dCover_);
         std::vector<int32_t>(want, 0).swap(dArea_);
     }
+    // Bits are zero between shapes too (the sweep clears those it reads).
+    const size_t bitWords = size_t(WordsPerRow()) * size_t(bh_);
+    if (dBits_.size() < bitWords) dBits_.resize(bitWords, 0);
 }
 
 void ScanlineCoverage::GoDense() {
@@ -146,6 +150,19 @@ void ScanlineCoverage::AddPolygon(const Vector2* pts, size_t n, const float m[6]
         prev = q;
         prevIn = in;
     }
+}
+
+void ScanlineCoverage::AddSegment(Vector2 p, Vector2 q) {
+    if (width_ <= 0 || height_ <= 0) return;
+    const float w = float(width_), h = float(height_);
+    const bool pIn = p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;  // false for NaN
+    const bool qIn = q.x >= 0 && q.x <= w && q.y >= 0 && q.y <= h;
+    if (pIn && qIn) {
+        AddFixed(int32_t(p.x * kOne + 0.5f), int32_t(p.y * kOne + 0.5f), int32_t(q.x * kOne + 0.5f),
+                 int32_t(q.y * kOne + 0.5f));
+        return;
+    }
+    AddLine(p, q);
 }
 
 void ScanlineCoverage::AddClipped(double x0, double y0, double x1, double y1) {

@@ -38,6 +38,9 @@ public:
     /// (m00, m01, m02, m10, m11, m12) first: the same as AddLine on every edge, with each point
     /// converted once.
     void AddPolygon(const Vector2* points, size_t count, const float m[6]);
+    /// One edge, converted exactly as AddPolygon converts its edges (so an edge added here
+    /// and the same edge of a polygon give the same cells).
+    void AddSegment(Vector2 p0, Vector2 p1);
     /// Whether any edge crossed the target.
     bool empty() const { return dense_ ? !denseUsed_ : cells_.empty(); }
     /// Cells stored so far (what the sweep will visit).
@@ -98,24 +101,38 @@ private:
         if (!denseUsed_) return;
         denseUsed_ = false;
         const int stride = bw_ + 1;
+        const int words = WordsPerRow();
         for (int y = yMin_; y <= yMax_; ++y) rowHint(y, bx_);
         for (int y = yMin_; y <= yMax_; ++y) {
             int32_t* cover = dCover_.data() + size_t(y - by_) * size_t(stride);
             int32_t* area = dArea_.data() + size_t(y - by_) * size_t(stride);
+            uint64_t* bits = dBits_.data() + size_t(y - by_) * size_t(words);
+            // The cells an edge touched, in order, from the row's bit set: empty stretches of
+            // the box cost a word per 64 cells.
+            int word = 0;
+            auto nextCell = [&]() -> int {
+                while (word < words && bits[word] == 0) ++word;
+                if (word == words) return stride;
+                const int i = word * 64 + __builtin_ctzll(bits[word]);
+                bits[word] &= bits[word] - 1;
+                return i;
+            };
             int acc = 0;
-            int i = 0;
-            while (i < stride && cover[i] == 0 && area[i] == 0) ++i;
+            int i = nextCell();
             while (i < stride) {
                 const int c = cover[i], a = area[i];
                 cover[i] = 0;  // left zero for the next shape
                 area[i] = 0;
                 const int x = bx_ + i;
-                if (x >= width_) break;  // right of the target
+                const int next = nextCell();
+                if (x >= width_) {
+                    // Right of the target: cleared, not painted.
+                    i = next;
+                    continue;
+                }
                 const int own = Rule((acc + c) * 512 - a, evenOdd);
                 if (own) span(y, x, 1, own);
                 acc += c;
-                int next = i + 1;
-                while (next < stride && cover[next] == 0 && area[next] == 0) ++next;
                 const int end = std::min(bx_ + next, width_);
                 if (acc != 0 && end > x + 1) {
                     const int run = Rule(acc * 512, evenOdd);
@@ -123,8 +140,6 @@ private:
                 }
                 i = next;
             }
-            // Cells right of the target were skipped above: clear them too.
-            for (; i < stride; ++i) cover[i] = area[i] = 0;
         }
     }
 
@@ -151,6 +166,7 @@ private:
             const size_t k = size_t(j) * size_t(bw_ + 1) + size_t(i);
             dCover_[k] += cover;
             dArea_[k] += area;
+            dBits_[size_t(j) * size_t(WordsPerRow()) + size_t(i >> 6)] |= uint64_t(1) << (i & 63);
             denseUsed_ = true;
             return;
         }
@@ -184,4 +200,7 @@ private:
     int px0_ = 0, py0_ = 0, px1_ = 0, py1_ = 0;
     size_t denseSwitchAt_ = SIZE_MAX;
     std::vector<int32_t> dCover_, dArea_;
+    // One bit a dense cell, set when an edge adds to it (rows of WordsPerRow() words).
+    std::vector<uint64_t> dBits_;
+    int WordsPerRow() const { return (bw_ + 1 + 63) / 64; }
 };

@@ -3,7 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <dirent.h>
+#endif
 
 #include "platform/core/log.h"
 #include "platform/core/string_format.h"
@@ -68,6 +74,43 @@ std::optional<Affine2D> PositionToUv(const Mesh& m) {
     }
     return std::nullopt;
 }
+// What the GL driver calls itself (GL_RENDERER), when the renderer runs on OpenGL or OpenGL ES
+// with its context current; empty otherwise.
+std::string GlRendererName() {
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+// Whether the machine has a GPU a GL driver could use. Only Linux answers no (no DRM device
+// under /dev/dri: a virtual display, a container); elsewhere the renderer's name decides.
+bool GpuDevicePresent() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    DIR* dir = opendir("/dev/dri");
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent* e = readdir(dir))
+        if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0) found = true;
+    closedir(dir);
+    return found;
+#else
+    return true;
+#endif
+}
+
+// Whether a renderer draws on the CPU: SDL's software renderer, or a GL driver that is itself a
+// software rasterizer.
+bool IsCpuRenderer(const std::string& sdlName, const std::string& glName) {
+    if (sdlName == "software") return true;
+    std::string gl = glName;
+    for (char& ch : gl) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (gl.find(cpu) != std::string::npos) return true;
+    return false;
+}
 }  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options, std::string* error) {
@@ -93,6 +136,18 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
     d->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, options.width), std::max(1, options.height), windowFlags);
     if (!d->window_) return fail("SDL_CreateWindow");
+    if (options.frames == Options::Frames::Auto && !GpuDevicePresent()) {
+        // No GPU to drive: GL could only be a CPU renderer, so the frames go to the window's
+        // surface at once and no GL driver is loaded (Mesa's llvmpipe alone maps some 55 MB).
+        if (d->UseCpuFrames()) {
+            SDL_AddEventWatch(&SdlRenderDevice::WatchWindow, d.get());
+            const Vector2Int s = d->size();
+            Debug::Log(FormatIndexed("Render: no GPU device: frames painted by the software rasterizer, {0}x{1} pixels, "
+                                     "changed boxes shown",
+                                     s.x, s.y));
+            return d;
+        }
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, flags);
     if (!d->renderer_) {
@@ -117,9 +172,143 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
     if (probe) SDL_DestroyTexture(probe);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(d->renderer_, &info);
-    Debug::Log(FormatIndexed("Render: SDL renderer \"{0}\", {1}x{2} pixels, supersampling x{3}{4}", info.name, s.x, s.y,
-                             d->supersample_, d->masksSupported_ ? "" : ", masks unsupported"));
+    const std::string sdlName = info.name ? info.name : "", glName = GlRendererName();
+    const bool cpuDriver = IsCpuRenderer(sdlName, glName);
+    if (options.frames == Options::Frames::Cpu || (options.frames == Options::Frames::Auto && cpuDriver)) {
+        if (d->UseCpuFrames()) {
+            s = d->size();
+            Debug::Log(FormatIndexed("Render: \"{0}\" draws on the CPU: frames painted by the software rasterizer, {1}x{2} "
+                                     "pixels, changed boxes shown",
+                                     glName.empty() ? sdlName : glName, s.x, s.y));
+            return d;
+        }
+        if (!d->renderer_) return fail("SDL_CreateRenderer");
+    }
+    Debug::Log(FormatIndexed("Render: SDL renderer \"{0}\"{5}, {1}x{2} pixels, supersampling x{3}{4}", sdlName, s.x, s.y,
+                             d->supersample_, d->masksSupported_ ? "" : ", masks unsupported",
+                             glName.empty() ? "" : " (" + glName + ")"));
     return d;
+}
+
+bool SdlRenderDevice::UseCpuFrames() {
+    // The GL renderer goes first: it would present over the surface. The window's surface must
+    // be SDL's plain one (shared memory under X11), not a GL texture in disguise.
+    const bool hadRenderer = renderer_ != nullptr;
+    textures_.reset();
+    for (SDL_Texture** t : {&frameTarget_, &layerTarget_, &coverageTarget_, &isolateTarget_, &windowTarget_})
+        if (*t) {
+            SDL_DestroyTexture(*t);
+            *t = nullptr;
+        }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->BytesPerPixel < 2) {
+        Debug::LogWarning(std::string("Render: the window has no surface to paint on (") + SDL_GetError() +
+                          "); frames stay on the GPU renderer");
+        if (!hadRenderer) return false;  // the caller makes it
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) return false;
+        api_ = std::make_unique<Api>(renderer_);
+        textures_ = std::make_unique<GpuTextureCache>(*api_);
+        const Vector2Int s = size();
+        EnsureFrameTarget(s.x, s.y);
+        return false;
+    }
+    // SDL's software renderer on the same surface, for the overlay only (it follows resizes).
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) Debug::LogWarning(std::string("Render: no software renderer for the overlay: ") + SDL_GetError());
+    api_.reset();
+    supersample_ = 1;
+    masksSupported_ = true;
+    targetWidth_ = surface->w;
+    targetHeight_ = surface->h;
+    soft_ = std::make_unique<SoftwareRenderDevice>(surface->w, surface->h);
+    return true;
+}
+
+void SdlRenderDevice::CopyToSurface(SDL_Surface* surface, const SDL_Rect& box) {
+    const Texture& frame = soft_->frame();
+    const int fh = frame.height(), fw = frame.width();
+    const SDL_PixelFormat* f = surface->format;
+    const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        // The frame's row 0 is the bottom of the window.
+        const Color32* src = frame.data() + size_t(fh - 1 - y) * size_t(fw) + size_t(box.x);
+        uint8_t* row = base + size_t(y) * size_t(surface->pitch) + size_t(box.x) * f->BytesPerPixel;
+        if (f->BytesPerPixel == 4) {
+            // Frames are opaque: the alpha channel, when the surface has one, is set full.
+            const uint32_t rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, alpha = f->Amask;
+            auto* dst = reinterpret_cast<uint32_t*>(row);
+            for (int x = 0; x < box.w; ++x)
+                dst[x] = (uint32_t(src[x].r) << rs) | (uint32_t(src[x].g) << gs) | (uint32_t(src[x].b) << bs) | alpha;
+        } else {
+            SDL_ConvertPixels(box.w, 1, SDL_PIXELFORMAT_RGBA32, src, fw * 4, f->format, row, surface->pitch);
+        }
+    }
+    if (locked) SDL_UnlockSurface(surface);
+}
+
+void SdlRenderDevice::RenderCpu(const DrawList& list, int screenHeight) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made again after a resize
+    if (!surface) {
+        if (!warnedSurface_) Debug::LogError(std::string("Render: the window's surface is gone: ") + SDL_GetError());
+        warnedSurface_ = true;
+        return;
+    }
+    const int w = surface->w, h = surface->h;
+    if (w != soft_->frame().width() || h != soft_->frame().height()) {
+        soft_->Resize(w, h);
+        paintedValid_ = false;
+    }
+    targetWidth_ = w;
+    targetHeight_ = h;
+    if (surface != shownSurface_) paintedValid_ = false;  // a new surface shows nothing yet
+    std::optional<SDL_Rect> dirty = DirtyBox(list, screenHeight);
+    const bool whole = !dirty;
+    if (!whole && (dirty->w <= 0 || dirty->h <= 0) && !overlay && !overlayDrawn_) {
+        painted_.swap(current_);
+        paintedValid_ = true;
+        lastShare_ = 0;
+        return;
+    }
+    const SDL_Rect box = whole ? SDL_Rect{0, 0, w, h} : *dirty;
+    if (box.w > 0 && box.h > 0) {
+        // The box in the frame's pixels (row 0 at the bottom).
+        soft_->Paint(list, PixelRect{box.x, h - (box.y + box.h), box.w, box.h}, float(h - screenHeight));
+    }
+    lastShare_ = double(std::max(0, box.w)) * std::max(0, box.h) / (double(w) * h);
+    // The textures are current on screen: what they publish from now on is the next change.
+    for (const DrawItem& item : list.items())
+        if (item.texture) const_cast<Texture&>(*item.texture).TakeUploadRegion();
+    for (const auto& set : list.maskSets())
+        for (const DrawItem& shape : set)
+            if (shape.texture) const_cast<Texture&>(*shape.texture).TakeUploadRegion();
+    painted_.swap(current_);
+    paintedValid_ = true;
+
+    if (overlay || overlayDrawn_) {
+        // The overlay may have drawn anywhere last frame: the whole frame goes out again.
+        CopyToSurface(surface, SDL_Rect{0, 0, w, h});
+        overlayDrawn_ = false;
+        if (overlay && renderer_) {
+            overlay();
+            overlayDrawn_ = true;
+            SDL_RenderPresent(renderer_);  // the whole surface
+        } else {
+            SDL_UpdateWindowSurface(window_);
+        }
+    } else if (box.w > 0 && box.h > 0) {
+        CopyToSurface(surface, box);
+        SDL_UpdateWindowSurfaceRects(window_, &box, 1);
+    }
+    shownSurface_ = surface;
+    rendered_ = true;
+    repaint_ = false;
 }
 
 int SdlRenderDevice::WatchWindow(void* self, SDL_Event* e) {
@@ -147,6 +336,14 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 Vector2Int SdlRenderDevice::size() const {
     int w = 1, h = 1;
+    if (soft_ && window_) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+#else
+        SDL_GetWindowSize(window_, &w, &h);
+#endif
+        return {std::max(1, w), std::max(1, h)};
+    }
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) return {std::max(1, w), std::max(1, h)};
     if (window_) SDL_GetWindowSize(window_, &w, &h);
     return {std::max(1, w), std::max(1, h)};
@@ -349,16 +546,9 @@ SDL_Rect SdlRenderDevice::TargetBox(const DrawItem& item, int screenHeight) cons
     if (!item.mesh || item.mesh->empty()) return box;
     const float s = float(supersample_);
     const Affine2D toTarget = Affine2D{s, 0, 0, 0, -s, float(screenHeight) * s} * item.toScreen;
-    const Rect b = item.mesh->Bounds();
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (Vector2 c : {Vector2(b.x, b.y), Vector2(b.xMax(), b.y), Vector2(b.x, b.yMax()), Vector2(b.xMax(), b.yMax())}) {
-        const Vector2 p = toTarget.MultiplyPoint(c);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    if (!(x0 <= x1 && y0 <= y1)) return box;  // NaN
+    float b[4];
+    if (!MappedBounds(*item.mesh, toTarget, b)) return box;
+    const float x0 = b[0], y0 = b[1], x1 = b[2], y1 = b[3];
     const float tw = float(targetWidth_ * supersample_), th = float(targetHeight_ * supersample_);
     // One pixel of margin for antialiased edges; clamped while still floats.
     box.x = int(std::clamp(std::floor(x0) - 1, 0.0f, tw));
@@ -504,8 +694,12 @@ void SdlRenderDevice::PaintMaskedRun(const DrawList& list, size_t first, size_t 
 
 void SdlRenderDevice::Render(const DrawList& list) {
     Vector2Int s = size();
-    if (!EnsureFrameTarget(s.x, s.y)) return;
     const int screenHeight = list.screenHeight > 0 ? list.screenHeight : s.y;
+    if (soft_) {
+        RenderCpu(list, screenHeight);
+        return;
+    }
+    if (!EnsureFrameTarget(s.x, s.y)) return;
 
     const std::optional<SDL_Rect> dirty = DirtyBox(list, screenHeight);
     if (dirty && (dirty->w <= 0 || dirty->h <= 0) && !overlay) {
@@ -719,6 +913,7 @@ bool SdlRenderDevice::Screenshot(const std::string& path) {
         Debug::LogError("Screenshot: no frame has been rendered yet (" + path + ")");
         return false;
     }
+    if (soft_) return PngIO::Write(path, soft_->frame());
     const int s = supersample_, w = targetWidth_, h = targetHeight_;
     std::vector<Color32> big(size_t(w * s) * size_t(h * s));
     SDL_SetRenderTarget(renderer_, frameTarget_);

@@ -27,7 +27,14 @@
 //    window then gets the whole target shrunk onto it as usual. A pencil moving over a still
 //    picture repaints a pencil-sized box;
 //  - screenshots read back from the frame target (averaged down to window pixels on the CPU the
-//    same way), so they can be taken at any moment after a frame.
+//    same way), so they can be taken at any moment after a frame;
+//  - frames painted on the CPU when the GL driver is itself a CPU renderer (Mesa's llvmpipe,
+//    softpipe or swrast, or SDL's own software renderer): there, every pixel GL touches costs
+//    CPU time through a general pipeline, and the 2x target alone costs four times the window.
+//    The frame is then painted at window size by the software rasterizer (exact-area coverage,
+//    so no supersampling is needed), only inside the dirty box, and only that box is copied to
+//    the window's surface and shown (SDL_UpdateWindowSurfaceRects). The GL path stays for real
+//    GPUs. The debug console's overlay then draws with SDL's software renderer on that surface.
 // The scratch targets of masks and translucent layers are made on first use.
 // Does not implement: texture wrap mode Repeat (SDL clamps texture coordinates).
 #include <cstdint>
@@ -38,12 +45,14 @@
 
 #include "platform/render/gpu_texture_cache.h"
 #include "platform/render/render_device.h"
+#include "platform/render/software_render_device.h"
 #include "platform/render/texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 union SDL_Event;
 struct DrawItem;
 struct Mesh;
@@ -61,6 +70,10 @@ public:
         /// them: when no display answers, SDL falls back to them and a "window" nobody sees
         /// would run for ever.
         bool requireVisibleWindow = true;
+        /// Who paints the frames: `Auto` paints on the CPU when the renderer is a CPU one (see
+        /// above), `Gpu` always uses the renderer, `Cpu` always paints on the CPU.
+        enum class Frames { Auto, Gpu, Cpu };
+        Frames frames = Frames::Auto;
     };
 
     /// Opens the window (initialising SDL video if needed). Null, with `error` filled, when no
@@ -87,6 +100,9 @@ public:
     /// Whether the driver can do the blend modes masks need (false: masked items are drawn
     /// unmasked, with one warning).
     bool masksSupported() const { return masksSupported_; }
+    /// Whether frames are painted by the software rasterizer and shown through the window's
+    /// surface (see above).
+    bool cpuFrames() const { return soft_ != nullptr; }
     /// Tests: scratch targets (translucent layers, masks) cannot be made, as when the driver
     /// runs out of texture memory.
     void RefuseScratchTargetsForTests(bool refuse) { refuseScratch_ = refuse; }
@@ -115,6 +131,12 @@ private:
     /// Box of an item's mesh in target pixels (clamped to the target; empty when off it).
     SDL_Rect TargetBox(const DrawItem& item, int screenHeight) const;
     static int WatchWindow(void* self, SDL_Event* event);
+    /// Drops the GL renderer for CPU-painted frames; false (the renderer kept) when the window
+    /// has no surface to show them.
+    bool UseCpuFrames();
+    void RenderCpu(const DrawList& list, int screenHeight);
+    /// Copies a box of the CPU frame (window pixels, top row 0) to the window's surface.
+    void CopyToSurface(SDL_Surface* surface, const SDL_Rect& box);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -156,4 +178,9 @@ private:
     bool frameClipOn_ = false;  // painting the frame target inside `frameClip_` only
     int frameClip_[4] = {0, 0, 0, 0};  // x, y, w, h in target pixels
     double lastShare_ = 1;
+    // CPU-painted frames (null on the GL path).
+    std::unique_ptr<SoftwareRenderDevice> soft_;
+    SDL_Surface* shownSurface_ = nullptr;  // the surface the last frame went to
+    bool overlayDrawn_ = false;            // the overlay drew on the surface last frame
+    bool warnedSurface_ = false;
 };

@@ -12,6 +12,7 @@
 namespace {
 
 thread_local ScanlineCoverage t_cov;
+thread_local std::vector<Vector2> t_points;  // a mesh's positions in window pixels
 
 bool Finite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -19,26 +20,6 @@ inline uint8_t ToByte(float v) {
     if (!(v > 0.0f)) return 0;
     if (v >= 255.0f) return 255;
     return uint8_t(v + 0.5f);
-}
-
-// Straight-alpha source-over of colour (r, g, b in 0..255) with alpha `sa` in 0..1.
-inline void Blend(Color32& dst, float r, float g, float b, float sa, bool replace) {
-    if (replace) {
-        dst = Color32(ToByte(r), ToByte(g), ToByte(b), ToByte(sa * 255.0f));
-        return;
-    }
-    if (sa <= 0) return;
-    if (sa >= 1.0f || dst.a == 0) {
-        dst = Color32(ToByte(r), ToByte(g), ToByte(b), ToByte(sa * 255.0f));
-        return;
-    }
-    const float da = dst.a * (1.0f / 255.0f) * (1.0f - sa);
-    const float oa = sa + da;
-    const float inv = 1.0f / oa;
-    dst.r = ToByte((r * sa + dst.r * da) * inv);
-    dst.g = ToByte((g * sa + dst.g * da) * inv);
-    dst.b = ToByte((b * sa + dst.b * da) * inv);
-    dst.a = ToByte(oa * 255.0f);
 }
 
 // How a layer is coloured at a pixel centre.
@@ -100,11 +81,292 @@ void BlendRun(Color32* p, int n, Color32 src, uint32_t a, bool replace) {
     }
 }
 
-// Blends the coverage gathered in t_cov onto the target, painted with `paint`.
-void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterParams& params) {
+
+// One pixel of straight-alpha source-over: colour (r, g, b) in 0..255 with alpha `a` in 1/65536.
+inline void BlendPixel(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a, bool replace) {
+    if (replace || a >= 65536 || d.a == 0) {
+        d = Color32(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t((a * 255 + 32768) >> 16));
+        return;
+    }
+    if (a == 0) return;
+    const uint32_t ia = 65536 - a;
+    if (d.a == 255) {
+        d.r = uint8_t((r * a + d.r * ia + 32768) >> 16);
+        d.g = uint8_t((g * a + d.g * ia + 32768) >> 16);
+        d.b = uint8_t((b * a + d.b * ia + 32768) >> 16);
+        return;
+    }
+    const uint32_t da = d.a * ia / 255, oa = a + da;
+    d.r = uint8_t((r * a + d.r * da + oa / 2) / oa);
+    d.g = uint8_t((g * a + d.g * da + oa / 2) / oa);
+    d.b = uint8_t((b * a + d.b * da + oa / 2) / oa);
+    d.a = uint8_t((oa * 255 + 32768) >> 16);
+}
+
+// How a non-uniform paint is evaluated along a run, in integers where it matters: vertex
+// colours as planes over the pixel grid (what barycentric interpolation is), texture
+// coordinates as texel positions stepped per pixel.
+struct Shade {
+    bool perVertex = false;
+    float c0[4] = {0, 0, 0, 0}, cx[4] = {0, 0, 0, 0}, cy[4] = {0, 0, 0, 0};  // 0..255 per channel
+    uint32_t base[4] = {256, 256, 256, 256};  // the uniform colour (tint applied), 0..256 scale
+    const Texture* texture = nullptr;
+    bool point = false;
+    // Texel position (bilinear: already less half a texel) at pixel (px, py):
+    // (u0 + ux px + uy py, v0 + vx px + vy py).
+    float u0 = 0, ux = 0, uy = 0, v0 = 0, vx = 0, vy = 0;
+};
+
+inline uint32_t Scale256(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); }
+
+Shade MakeShade(const Paint& paint) {
+    Shade s;
+    for (int k = 0; k < 4; ++k) s.base[k] = Scale256((&paint.base.r)[k]);
+    if (paint.perVertex) {
+        const Vector2 t0 = paint.t0, t1 = paint.t1, t2 = paint.t2;
+        const float d = (t1.y - t2.y) * (t0.x - t2.x) + (t2.x - t1.x) * (t0.y - t2.y);
+        s.perVertex = true;
+        for (int k = 0; k < 4; ++k) {
+            const float a = (&paint.c0.r)[k] * 255.0f, b = (&paint.c1.r)[k] * 255.0f, c = (&paint.c2.r)[k] * 255.0f;
+            if (d == 0) {
+                s.c0[k] = a;
+                continue;
+            }
+            // colour = a w0 + b w1 + c (1 - w0 - w1), w0 and w1 affine in the pixel position.
+            const float w0x = (t1.y - t2.y) / d, w0y = (t2.x - t1.x) / d;
+            const float w1x = (t2.y - t0.y) / d, w1y = (t0.x - t2.x) / d;
+            const float w0c = -(w0x * t2.x + w0y * t2.y), w1c = -(w1x * t2.x + w1y * t2.y);
+            s.cx[k] = (a - c) * w0x + (b - c) * w1x;
+            s.cy[k] = (a - c) * w0y + (b - c) * w1y;
+            s.c0[k] = c + (a - c) * w0c + (b - c) * w1c;
+        }
+    }
+    if (paint.texture && paint.texture->width() > 0 && paint.texture->height() > 0 &&
+        paint.texture->wrapMode == TextureWrapMode::Clamp) {
+        const Texture& t = *paint.texture;
+        const float w = float(t.width()), h = float(t.height());
+        const Affine2D& m = paint.pixelToUv;
+        s.texture = &t;
+        s.point = t.filterMode == FilterMode::Point;
+        const float half = s.point ? 0.0f : 0.5f;
+        s.ux = m.m00 * w;
+        s.uy = m.m01 * w;
+        s.u0 = m.m02 * w - half;
+        s.vx = m.m10 * h;
+        s.vy = m.m11 * h;
+        s.v0 = m.m12 * h - half;
+    }
+    return s;
+}
+
+// The bilinear mix of four texels with weights `wt` (summing to 65536), premultiplied as
+// Texture::Sample mixes: straight colour out in 0..255; false (and transparent black) when
+// all four are transparent.
+inline bool MixTexels(const Color32 q[4], const uint32_t wt[4], uint32_t out[4]) {
+    if ((q[0].a & q[1].a & q[2].a & q[3].a) == 255) {
+        out[0] = (wt[0] * q[0].r + wt[1] * q[1].r + wt[2] * q[2].r + wt[3] * q[3].r + 32768) >> 16;
+        out[1] = (wt[0] * q[0].g + wt[1] * q[1].g + wt[2] * q[2].g + wt[3] * q[3].g + 32768) >> 16;
+        out[2] = (wt[0] * q[0].b + wt[1] * q[1].b + wt[2] * q[2].b + wt[3] * q[3].b + 32768) >> 16;
+        out[3] = 255;
+        return true;
+    }
+    uint64_t acc[3] = {0, 0, 0}, a = 0;
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t wa = uint64_t(wt[k]) * q[k].a;
+        a += wa;
+        acc[0] += wa * q[k].r;
+        acc[1] += wa * q[k].g;
+        acc[2] += wa * q[k].b;
+    }
+    if (a == 0) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) out[k] = uint32_t((acc[k] + a / 2) / a);
+    out[3] = uint32_t((a + 32768) >> 16);
+    return true;
+}
+
+// Bilinear (premultiplied, as Texture::Sample) or point sample of a clamped texture at texel
+// position (fx, fy), straight colour out in 0..255.
+inline void SampleTexel(const Texture& t, bool point, float fx, float fy, uint32_t out[4]) {
+    const int w = t.width(), h = t.height();
+    const Color32* px = t.data();
+    // Far outside, only the edge matters; keeps the conversions in range.
+    fx = std::clamp(fx, -2.0f, float(w) + 1.0f);
+    fy = std::clamp(fy, -2.0f, float(h) + 1.0f);
+    if (point) {
+        const int x = std::clamp(int(std::floor(fx)), 0, w - 1), y = std::clamp(int(std::floor(fy)), 0, h - 1);
+        const Color32 c = px[size_t(y) * size_t(w) + size_t(x)];
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = c.a;
+        return;
+    }
+    const float x0f = std::floor(fx), y0f = std::floor(fy);
+    const uint32_t tx = uint32_t((fx - x0f) * 256.0f + 0.5f), ty = uint32_t((fy - y0f) * 256.0f + 0.5f);
+    const int xi = int(x0f), yi = int(y0f);
+    const int x0 = std::clamp(xi, 0, w - 1), x1 = std::clamp(xi + 1, 0, w - 1);
+    const int y0 = std::clamp(yi, 0, h - 1), y1 = std::clamp(yi + 1, 0, h - 1);
+    const Color32 c[4] = {px[size_t(y0) * size_t(w) + size_t(x0)], px[size_t(y0) * size_t(w) + size_t(x1)],
+                          px[size_t(y1) * size_t(w) + size_t(x0)], px[size_t(y1) * size_t(w) + size_t(x1)]};
+    const uint32_t wt[4] = {(256 - tx) * (256 - ty), tx * (256 - ty), (256 - tx) * ty, tx * ty};  // sum 65536
+    MixTexels(c, wt, out);
+}
+
+// A run of `n` pixels of coverage `c` (0..256) painted with a non-uniform paint, or under a
+// mask: `lx`, `ly` in the coverage window (where the paint is evaluated), `x`, `y` on the target.
+void PaintRun(Color32* out, int lx, int ly, int n, int c, int x, int y, const Paint& paint, const Shade& shade,
+              const Texture* mask, bool replace) {
+    const Color32* maskRow = nullptr;
+    int maskEnd = 0;
+    if (mask) {
+        if (y >= mask->height()) return;
+        maskRow = mask->data() + size_t(y) * size_t(mask->width());
+        maskEnd = mask->width();
+    }
+    const float py = float(ly) + 0.5f;
+    float px = float(lx) + 0.5f;
+    if (shade.perVertex && !paint.texture && !maskRow) {
+        // Vertex colours alone (gradients): each channel stepped in 16.16 fixed point along the
+        // run, clamped only when the run leaves 0..255 (it is linear, so its ends tell).
+        int32_t cur[4], step[4];
+        bool inside = true;
+        for (int k = 0; k < 4; ++k) {
+            const float v0 = shade.c0[k] + shade.cx[k] * px + shade.cy[k] * py;
+            const float v1 = v0 + shade.cx[k] * float(n - 1);
+            inside = inside && v0 >= 0 && v0 <= 255 && v1 >= 0 && v1 <= 255;
+            cur[k] = int32_t(std::clamp(v0, -1e6f, 1e6f) * 65536.0f + 32768.0f);
+            step[k] = int32_t(std::clamp(shade.cx[k], -1e4f, 1e4f) * 65536.0f);
+        }
+        if (inside && step[0] == 0 && step[1] == 0 && step[2] == 0 && step[3] == 0) {
+            // Constant along the row (a vertical gradient): one colour for the run.
+            const uint32_t r = (uint32_t(cur[0] >> 16) * shade.base[0] + 128) >> 8;
+            const uint32_t g = (uint32_t(cur[1] >> 16) * shade.base[1] + 128) >> 8;
+            const uint32_t b = (uint32_t(cur[2] >> 16) * shade.base[2] + 128) >> 8;
+            const uint32_t al = (uint32_t(cur[3] >> 16) * shade.base[3] + 128) >> 8;
+            const uint32_t a = uint32_t((uint64_t(uint32_t(c) * al) * 16843009u + (1u << 23)) >> 24);
+            if (a > 0 || replace) BlendRun(out, n, Color32(uint8_t(r), uint8_t(g), uint8_t(b)), std::min<uint32_t>(a, 65536), replace);
+            return;
+        }
+        if (inside) {
+            for (int i = 0; i < n; ++i) {
+                const uint32_t r = (uint32_t(cur[0] >> 16) * shade.base[0] + 128) >> 8;
+                const uint32_t g = (uint32_t(cur[1] >> 16) * shade.base[1] + 128) >> 8;
+                const uint32_t b = (uint32_t(cur[2] >> 16) * shade.base[2] + 128) >> 8;
+                const uint32_t al = (uint32_t(cur[3] >> 16) * shade.base[3] + 128) >> 8;
+                for (int k = 0; k < 4; ++k) cur[k] += step[k];
+                const uint32_t a = uint32_t((uint64_t(uint32_t(c) * al) * 16843009u + (1u << 23)) >> 24);
+                if (a == 0 && !replace) continue;
+                BlendPixel(out[i], r, g, b, std::min<uint32_t>(a, 65536), replace);
+            }
+            return;
+        }
+    }
+    if (shade.texture && !shade.perVertex && !shade.point) {
+        // A texture alone (sprites, glyphs, the fill picture): when every sample of the run
+        // falls inside the texture, texel positions step in 16.16 fixed point with no clamping.
+        const Texture& t = *shade.texture;
+        const int tw = t.width(), th = t.height();
+        const float fx0 = shade.u0 + shade.ux * px + shade.uy * py, fy0 = shade.v0 + shade.vx * px + shade.vy * py;
+        const float fx1 = fx0 + shade.ux * float(n - 1), fy1 = fy0 + shade.vx * float(n - 1);
+        const float wmax = float(tw - 1), hmax = float(th - 1);
+        if (fx0 >= 0 && fx1 >= 0 && fy0 >= 0 && fy1 >= 0 && fx0 < wmax && fx1 < wmax && fy0 < hmax && fy1 < hmax) {
+            const Color32* tex = t.data();
+            int32_t fx = int32_t(fx0 * 65536.0f), fy = int32_t(fy0 * 65536.0f);
+            const int32_t dfx = int32_t(shade.ux * 65536.0f), dfy = int32_t(shade.vx * 65536.0f);
+            const uint32_t* base = shade.base;
+            for (int i = 0; i < n; ++i, fx += dfx, fy += dfy) {
+                uint32_t cov = uint32_t(c);
+                if (maskRow) {
+                    const int mx = x + i;
+                    if (mx >= maskEnd) break;
+                    const uint32_t m = maskRow[mx].a;
+                    if (m == 0) continue;
+                    cov = (cov * m * 257 + 32768) >> 16;
+                }
+                // Clamped again in fixed point: the stepped position may creep past the last
+                // texel by a rounding step.
+                const int xi = std::min(fx >> 16, tw - 2), yi = std::min(fy >> 16, th - 2);
+                const uint32_t tx = uint32_t(fx >> 8) & 255u, ty = uint32_t(fy >> 8) & 255u;
+                const Color32* p0 = tex + size_t(yi) * size_t(tw) + size_t(xi);
+                const Color32* p1 = p0 + tw;
+                const Color32 q[4] = {p0[0], p0[1], p1[0], p1[1]};
+                const uint32_t wt[4] = {(256 - tx) * (256 - ty), tx * (256 - ty), (256 - tx) * ty, tx * ty};
+                uint32_t col[4];
+                if (!MixTexels(q, wt, col)) {
+                    if (replace) BlendPixel(out[i], 0, 0, 0, 0, true);
+                    continue;
+                }
+                for (int k = 0; k < 4; ++k) col[k] = (col[k] * base[k] + 128) >> 8;
+                const uint32_t a = uint32_t((uint64_t(cov * col[3]) * 16843009u + (1u << 23)) >> 24);
+                if (a == 0 && !replace) continue;
+                BlendPixel(out[i], col[0], col[1], col[2], std::min<uint32_t>(a, 65536), replace);
+            }
+            return;
+        }
+    }
+    for (int i = 0; i < n; ++i, px += 1.0f) {
+        uint32_t cov = uint32_t(c);  // 0..256
+        if (maskRow) {
+            const int mx = x + i;
+            if (mx >= maskEnd) break;
+            const uint32_t m = maskRow[mx].a;
+            if (m == 0) continue;
+            cov = (cov * m * 257 + 32768) >> 16;  // m / 255 in 0..256
+        }
+        uint32_t col[4];
+        if (paint.texture && !shade.texture) {
+            // A texture the integer sampler does not take (repeating): the general path.
+            const Color k = paint.At(px, py);
+            col[0] = ToByte(k.r * 255.0f);
+            col[1] = ToByte(k.g * 255.0f);
+            col[2] = ToByte(k.b * 255.0f);
+            col[3] = ToByte(std::clamp(k.a, 0.0f, 1.0f) * 255.0f);
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t v = shade.perVertex
+                                       ? uint32_t(std::clamp(shade.c0[k] + shade.cx[k] * px + shade.cy[k] * py, 0.0f, 255.0f) + 0.5f)
+                                       : 255u;
+                col[k] = (v * shade.base[k] + 128) >> 8;
+            }
+            if (shade.texture) {
+                uint32_t t[4];
+                SampleTexel(*shade.texture, shade.point, shade.u0 + shade.ux * px + shade.uy * py,
+                            shade.v0 + shade.vx * px + shade.vy * py, t);
+                for (int k = 0; k < 4; ++k) col[k] = (col[k] * t[k] * 257 + 32768) >> 16;
+            }
+        }
+        // cov x alpha / (256 x 255) in 1/65536: 256 x 255 gives exactly 65536.
+        const uint32_t a = uint32_t((uint64_t(cov * col[3]) * 16843009u + (1u << 23)) >> 24);
+        if (a == 0 && !replace) continue;
+        BlendPixel(out[i], col[0], col[1], col[2], std::min<uint32_t>(a, 65536), replace);
+    }
+}
+
+// The part of the target a draw may change: the target cut to the clip box. Coverage is
+// gathered on a grid of this window's size, geometry shifted by (-x, -y), so rows above and
+// below it are dropped and columns left of it count only as cover.
+struct Window {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+Window WindowOf(const Texture& target, const RasterParams& params) {
+    PixelRect r{0, 0, target.width(), target.height()};
+    if (params.clip) r = r.Intersect(*params.clip);
+    if (r.empty()) return {};
+    return {r.x, r.y, r.width, r.height};
+}
+
+// Blends the coverage gathered in t_cov onto the target, painted with `paint` (whose pixel
+// positions are the window's).
+void Composite(Texture& target, const Window& win, const Paint& paint, bool evenOdd, const RasterParams& params) {
     ScanlineCoverage& cov = t_cov;
     if (cov.empty()) return;
     const int tw = target.width();
+    const int ox = win.x, oy = win.y;
     // The dirty rectangle is widened row by row below; MutableData only marks it.
     int lx = tw, ly = target.height(), hx = 0, hy = 0;
     Color32* px = target.MutableData({});
@@ -114,10 +376,14 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
     const uint32_t srcA = uint32_t(std::lround(alpha * 65536.0f));  // 0..65536
     const Texture* mask = params.mask;
     const bool aa = params.antialias, replace = params.replace;
-    const auto rowHint = [&](int y, int x) { __builtin_prefetch(px + size_t(y) * size_t(tw) + size_t(x), 1); };
-    cov.Sweep(evenOdd, [&](int y, int x, int n, int c) {
+    const Shade shade = uniform && !mask ? Shade{} : MakeShade(paint);
+    const auto rowHint = [&](int y, int x) {
+        __builtin_prefetch(px + size_t(y + oy) * size_t(tw) + size_t(x + ox), 1);
+    };
+    cov.Sweep(evenOdd, [&](int ly0, int lx0, int n, int c) {
         if (!aa) c = c >= 128 ? 256 : 0;
         if (c == 0) return;
+        const int x = lx0 + ox, y = ly0 + oy;
         lx = std::min(lx, x);
         hx = std::max(hx, x + n);
         ly = std::min(ly, y);
@@ -126,31 +392,19 @@ void Composite(Texture& target, const Paint& paint, bool evenOdd, const RasterPa
 
         if (uniform && !mask) {
             const uint32_t a = (srcA * uint32_t(c) + 128) >> 8;  // c is 0..256
-            if (a > 0 || replace) BlendRun(out, n, src, a, replace);
+            if (a == 0 && !replace) return;
+            if (n == 1) BlendPixel(*out, src.r, src.g, src.b, a, replace);  // an edge pixel
+            else BlendRun(out, n, src, a, replace);
             return;
         }
-        for (int i = 0; i < n; ++i) {
-            float f = float(c) * (1.0f / 256.0f);
-            if (mask) {
-                const int mx = x + i;
-                if (mx >= mask->width() || y >= mask->height()) continue;
-                f *= mask->data()[size_t(mx) + size_t(y) * size_t(mask->width())].a * (1.0f / 255.0f);
-                if (f <= 0) continue;
-            }
-            if (uniform) {
-                Blend(out[i], float(src.r), float(src.g), float(src.b), f * alpha, replace);
-            } else {
-                const Color k = paint.At(float(x + i) + 0.5f, float(y) + 0.5f);
-                Blend(out[i], k.r * 255.0f, k.g * 255.0f, k.b * 255.0f, f * std::clamp(k.a, 0.0f, 1.0f), replace);
-            }
-        }
+        PaintRun(out, lx0, ly0, n, c, x, y, paint, shade, mask, replace);
     }, rowHint);
     if (hx > lx && hy > ly) target.MutableData({lx, ly, hx - lx, hy - ly});
 }
 
 // Starts `cov` on the target with the pixel box of `n` points (mapped by m, when given) as its
 // promise, with a pixel of margin; non-finite points are left out (their edges are dropped).
-void BeginAround(ScanlineCoverage& cov, const Texture& target, const Vector2* pts, const uint32_t* index, size_t n,
+void BeginAround(ScanlineCoverage& cov, const Window& win, const Vector2* pts, const uint32_t* index, size_t n,
                  const float* m) {
     float lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
     for (size_t k = 0; k < n; ++k) {
@@ -162,14 +416,14 @@ void BeginAround(ScanlineCoverage& cov, const Texture& target, const Vector2* pt
         hx = std::max(hx, p.x);
         hy = std::max(hy, p.y);
     }
-    const float w = float(target.width()), h = float(target.height());
+    const float w = float(win.width), h = float(win.height);
     if (!(lx <= hx && ly <= hy)) {
-        cov.Begin(target.width(), target.height());
+        cov.Begin(win.width, win.height);
         return;
     }
     // Clamped while still floats: far-away geometry must not overflow the conversion.
     auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
-    cov.BeginBox(target.width(), target.height(), clampTo(std::floor(lx) - 1, w), clampTo(std::floor(ly) - 1, h),
+    cov.BeginBox(win.width, win.height, clampTo(std::floor(lx) - 1, w), clampTo(std::floor(ly) - 1, h),
                  clampTo(std::ceil(hx) + 1, w), clampTo(std::ceil(hy) + 1, h));
 }
 
@@ -183,6 +437,43 @@ void AddTriangle(ScanlineCoverage& cov, Vector2 a, Vector2 b, Vector2 c) {
     static constexpr float kIdentity[6] = {1, 0, 0, 0, 1, 0};
     const Vector2 tri[3] = {a, b, c};
     cov.AddPolygon(tri, 3, kIdentity);
+}
+
+
+// The triangles of one layer, all turned counter-clockwise, as their outline: an edge that two
+// triangles share by vertex index is walked once each way, and the two walks cancel exactly, so
+// only the edges whose turns do not cancel are added (as many times as they remain). The
+// coverage is the same as adding every triangle; a triangulated region costs its outline, not
+// every inner edge.
+thread_local std::vector<uint64_t> t_edges;
+void AddLayerOutline(ScanlineCoverage& cov, const std::vector<Vector2>& pts, const uint32_t* index, uint32_t count) {
+    std::vector<uint64_t>& edges = t_edges;
+    edges.clear();
+    // Key: the lower vertex index above the higher, the direction in the lowest bit.
+    auto push = [&](uint32_t a, uint32_t b) {
+        edges.push_back(a < b ? (uint64_t(a) << 33 | uint64_t(b) << 1) : (uint64_t(b) << 33 | uint64_t(a) << 1 | 1));
+    };
+    for (uint32_t k = 0; k + 3 <= count; k += 3) {
+        uint32_t i0 = index[k], i1 = index[k + 1], i2 = index[k + 2];
+        const Vector2 a = pts[i0], b = pts[i1], c = pts[i2];
+        if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
+        const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (area == 0) continue;
+        if (area < 0) std::swap(i1, i2);
+        push(i0, i1);
+        push(i1, i2);
+        push(i2, i0);
+    }
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 0; i < edges.size();) {
+        const uint64_t key = edges[i] >> 1;
+        int net = 0;
+        for (; i < edges.size() && edges[i] >> 1 == key; ++i) net += (edges[i] & 1) ? -1 : 1;
+        if (net == 0) continue;
+        const uint32_t lo = uint32_t(key >> 32), hi = uint32_t(key & 0xffffffffu);
+        const Vector2 p = pts[net > 0 ? lo : hi], q = pts[net > 0 ? hi : lo];
+        for (int n = std::abs(net); n > 0; --n) cov.AddSegment(p, q);
+    }
 }
 
 // The affine map from pixel positions to texture coordinates that the first non-degenerate
@@ -203,8 +494,8 @@ bool UvMapping(const std::vector<Vector2>& pts, const Mesh& mesh, uint32_t first
     return false;
 }
 
-void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pts, uint32_t first, uint32_t count,
-               const Texture* texture, const RasterParams& params) {
+void DrawRange(Texture& target, const Window& win, const Mesh& mesh, const std::vector<Vector2>& pts, uint32_t first,
+               uint32_t count, const Texture* texture, const RasterParams& params) {
     if (count < 3) return;
     const bool textured = texture && texture->width() > 0 && mesh.uvs.size() == mesh.vertices.size();
     bool uniform = true;
@@ -226,10 +517,11 @@ void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pt
             paint.c1 = Color(mesh.colors[mesh.indices[k + 1]]);
             paint.c2 = Color(mesh.colors[mesh.indices[k + 2]]);
             if (textured && UvMapping(pts, mesh, k, 3, paint.pixelToUv)) paint.texture = texture;
-            const Vector2 tri[3] = {paint.t0, paint.t1, paint.t2};
-            BeginAround(cov, target, tri, nullptr, 3, nullptr);
+            // Sparse: a triangle's three edges make few cells, where a dense box would be read
+            // whole for each triangle of a fan.
+            cov.Begin(win.width, win.height);
             AddTriangle(cov, paint.t0, paint.t1, paint.t2);
-            Composite(target, paint, false, params);
+            Composite(target, win, paint, false, params);
         }
         return;
     }
@@ -237,33 +529,42 @@ void DrawRange(Texture& target, const Mesh& mesh, const std::vector<Vector2>& pt
     paint.base = Color(c0) * params.tint;
     if (paint.base.a <= 0 && !params.replace) return;
     if (textured && UvMapping(pts, mesh, first, count, paint.pixelToUv)) paint.texture = texture;
-    BeginAround(cov, target, pts.data(), mesh.indices.data() + first, count, nullptr);
-    for (uint32_t k = first; k + 3 <= first + count; k += 3)
-        AddTriangle(cov, pts[mesh.indices[k]], pts[mesh.indices[k + 1]], pts[mesh.indices[k + 2]]);
-    Composite(target, paint, false, params);
+    BeginAround(cov, win, pts.data(), mesh.indices.data() + first, count, nullptr);
+    if (count >= 12) AddLayerOutline(cov, pts, mesh.indices.data() + first, count);
+    else
+        for (uint32_t k = first; k + 3 <= first + count; k += 3)
+            AddTriangle(cov, pts[mesh.indices[k]], pts[mesh.indices[k + 1]], pts[mesh.indices[k + 2]]);
+    Composite(target, win, paint, false, params);
 }
 
 }  // namespace
 
 void SoftwareRasterizer::DrawMesh(Texture& target, const Mesh& mesh, const Affine2D& worldToPixel,
                                   const Texture* texture, const RasterParams& params) {
-    if (mesh.indices.empty() || target.width() <= 0 || target.height() <= 0) return;
-    std::vector<Vector2> pts(mesh.vertices.size());
-    for (size_t i = 0; i < pts.size(); ++i) pts[i] = worldToPixel.MultiplyPoint(mesh.vertices[i]);
+    if (mesh.indices.empty()) return;
+    const Window win = WindowOf(target, params);
+    if (win.empty()) return;
+    // Positions in the window's pixels.
+    Affine2D toWindow = worldToPixel;
+    toWindow.m02 -= float(win.x);
+    toWindow.m12 -= float(win.y);
+    std::vector<Vector2>& pts = t_points;
+    pts.resize(mesh.vertices.size());
+    for (size_t i = 0; i < pts.size(); ++i) pts[i] = toWindow.MultiplyPoint(mesh.vertices[i]);
     // Indices that point past the vertices would read garbage: such a mesh is refused whole.
     for (uint32_t i : mesh.indices)
         if (i >= pts.size()) return;
     if (!mesh.colors.empty() && mesh.colors.size() != mesh.vertices.size()) return;
     const uint32_t total = uint32_t(mesh.indices.size() / 3 * 3);
     if (mesh.layers.empty()) {
-        DrawRange(target, mesh, pts, 0, total, texture, params);
+        DrawRange(target, win, mesh, pts, 0, total, texture, params);
         return;
     }
     for (const MeshLayer& layer : mesh.layers) {
         if (layer.fringe) continue;
         const uint32_t first = std::min(layer.firstIndex / 3 * 3, total);
         const uint32_t count = std::min(layer.indexCount / 3 * 3, total - first);
-        DrawRange(target, mesh, pts, first, count, texture, params);
+        DrawRange(target, win, mesh, pts, first, count, texture, params);
     }
 }
 
@@ -296,14 +597,16 @@ void PathOutline::CloseContour() {
 
 void SoftwareRasterizer::FillOutline(Texture& target, const PathOutline& outline, const Affine2D& worldToPixel,
                                      bool evenOdd, Color color, const RasterParams& params) {
-    if (outline.ends.empty() || target.width() <= 0 || target.height() <= 0) return;
+    if (outline.ends.empty()) return;
+    const Window win = WindowOf(target, params);
+    if (win.empty()) return;
     Paint paint;
     paint.base = color * params.tint;
     if (paint.base.a <= 0 && !params.replace) return;
     ScanlineCoverage& cov = t_cov;
     const Affine2D& t = worldToPixel;
-    const float m[6] = {t.m00, t.m01, t.m02, t.m10, t.m11, t.m12};
-    BeginAround(cov, target, outline.points.data(), nullptr, std::min<size_t>(outline.points.size(), outline.ends.back()),
+    const float m[6] = {t.m00, t.m01, t.m02 - float(win.x), t.m10, t.m11, t.m12 - float(win.y)};
+    BeginAround(cov, win, outline.points.data(), nullptr, std::min<size_t>(outline.points.size(), outline.ends.back()),
                 m);
     uint32_t start = 0;
     for (uint32_t end : outline.ends) {
@@ -311,5 +614,5 @@ void SoftwareRasterizer::FillOutline(Texture& target, const PathOutline& outline
         cov.AddPolygon(outline.points.data() + start, end - start, m);
         start = end;
     }
-    Composite(target, paint, evenOdd, params);
+    Composite(target, win, paint, evenOdd, params);
 }

@@ -26,9 +26,11 @@
 #include "platform/core/rect.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-class Texture;
+#include "platform/render/texture.h"
+
 class Sprite;
 struct Mesh;
 
@@ -43,6 +45,9 @@ struct RasterParams {
     /// Replace instead of blend: covered pixels take the source colour with alpha = coverage ×
     /// source alpha (used when rendering a sprite into a fresh texture).
     bool replace = false;
+    /// Only pixels inside this box of the target change (a scissor, or the part of a frame
+    /// being repainted). Geometry outside it costs little: coverage is gathered over the box only.
+    std::optional<PixelRect> clip;
 };
 
 /// Closed polygons in one list: contour k is points[ends[k - 1] .. ends[k]) (from 0 for k = 0),

@@ -51,8 +51,16 @@ void FillPixels(Color32* p, size_t n, Color32 color) {
         std::memset(static_cast<void*>(p), int(v & 0xff), n * sizeof(Color32));
         return;
     }
+    // Eight pixels a store: the plain loop stays one 4-byte store a pixel unless the compiler
+    // vectorizes it, which it does not at every optimization level.
     auto* w = reinterpret_cast<uint32_t*>(p);
-    for (size_t i = 0; i < n; ++i) w[i] = v;
+    size_t i = 0;
+    if (n >= 8) {
+        uint32_t block[8];
+        for (uint32_t& b : block) b = v;
+        for (; i + 8 <= n; i += 8) std::memcpy(w + i, block, sizeof(block));
+    }
+    for (; i < n; ++i) w[i] = v;
 }
 
 Color32 Texture::GetPixel(int x, int y) const {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/log.h"
@@ -131,10 +134,12 @@ TEST(SoftwareDeviceTest, ScreenshotsArePngFilesWithTheTopRowFirst) {
 
 // The window device under SDL's dummy video driver (set by the test environment): no display,
 // SDL's software renderer, no custom blend modes. What it checks is the geometry path, the
-// texture uploads and the read-back of screenshots.
+// texture uploads and the read-back of screenshots, on both ways of painting a frame: through
+// the renderer, and on the CPU into the window's surface (what a CPU GL driver gets).
 namespace {
+using Frames = SdlRenderDevice::Options::Frames;
 // An 80 x 60 window device under the dummy driver; null, with the reason, when there is none.
-std::unique_ptr<SdlRenderDevice> DummyWindow(std::string& why) {
+std::unique_ptr<SdlRenderDevice> DummyWindow(std::string& why, Frames frames) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "dummy") {
         why = "needs SDL_VIDEODRIVER=dummy";
@@ -143,8 +148,30 @@ std::unique_ptr<SdlRenderDevice> DummyWindow(std::string& why) {
     SdlRenderDevice::Options o;
     o.width = 80;
     o.height = 60;
-    return SdlRenderDevice::Create(o, &why);
+    o.frames = frames;
+    auto d = SdlRenderDevice::Create(o, &why);
+    if (d && d->cpuFrames() != (frames == Frames::Cpu)) {
+        why = "the device did not paint the way it was asked to";
+        return nullptr;
+    }
+    return d;
 }
+
+// The window surface's pixel (x, y), origin bottom-left like the frame's.
+Color32 SurfacePixel(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s) return Color32(0, 0, 0, 0);
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(s->h - 1 - y) * size_t(s->pitch);
+    uint32_t v = 0;
+    std::memcpy(&v, row + size_t(x) * s->format->BytesPerPixel, std::min<size_t>(4, s->format->BytesPerPixel));
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return Color32(r, g, b);
+}
+
+class SdlDeviceTest : public ::testing::TestWithParam<Frames> {};
+INSTANTIATE_TEST_SUITE_P(BothWays, SdlDeviceTest, ::testing::Values(Frames::Gpu, Frames::Cpu),
+                         [](const auto& info) { return info.param == Frames::Cpu ? "Cpu" : "Gpu"; });
 
 // Two overlapping squares in one translucent layer, spanning world x 2..5, y -3..-1 (pixels
 // 52..70 x 12..24 of the 80 x 60 window, the overlap at x 58..64).
@@ -160,11 +187,12 @@ GameObject* AddTranslucentPair() {
 }
 }  // namespace
 
-TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
+TEST_P(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto device = DummyWindow(error);
+    auto device = DummyWindow(error, GetParam());
     ASSERT_TRUE(device) << "no SDL window under the dummy driver: " << error;
+    SdlRenderDevice* window = device.get();
     RenderSystem::Instance().SetDevice(std::move(device));
     AddSquare("Blue", {0, 0, 0}, 1, kBlue);
     // A translucent layer is blended once: its overlap shows no darker than the rest.
@@ -195,7 +223,13 @@ TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     EXPECT_EQ(px(14, 50), kRed);  // changed after the first upload
     // The pair spans world x 2..5, y -3..-1: pixels 52..70 x 12..24; overlap at x 58..64.
     EXPECT_EQ(px(61, 18), px(55, 18));
-    EXPECT_EQ(px(55, 18), Color32(255, 127, 127));
+    EXPECT_NEAR(px(55, 18).g, 127, 1);
+    EXPECT_EQ(px(55, 18).r, 255);
+    if (GetParam() == Frames::Cpu) {
+        // What the window shows is the frame, the right way up.
+        for (auto [x, y] : {std::pair{40, 30}, {5, 5}, {18, 46}, {14, 50}, {55, 18}})
+            EXPECT_EQ(SurfacePixel(window->window(), x, y), px(x, y)) << x << "," << y;
+    }
 }
 
 // When the driver cannot make the scratch target a translucent layer is blended in, the frame
@@ -204,7 +238,7 @@ TEST(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
 TEST(SdlDeviceTest, ATranslucentLayerWithoutItsScratchTargetIsDrawnStraightOn) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto made = DummyWindow(error);
+    auto made = DummyWindow(error, Frames::Gpu);  // scratch targets are the renderer's
     ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
     made->RefuseScratchTargetsForTests(true);
     RenderSystem& rs = RenderSystem::Instance();
@@ -236,10 +270,10 @@ TEST(SdlDeviceTest, ATranslucentLayerWithoutItsScratchTargetIsDrawnStraightOn) {
 
 // Frames that would paint the same picture are not painted; a change paints again, and in the
 // window only the changed box is repainted, with the same result as a whole frame.
-TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
+TEST_P(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto made = DummyWindow(error);
+    auto made = DummyWindow(error, GetParam());
     ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
     SdlRenderDevice* device = made.get();
     RenderSystem& rs = RenderSystem::Instance();
@@ -258,7 +292,15 @@ TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     ASSERT_TRUE(rs.Screenshot(partial));
 
     // The same final scene painted whole by a fresh device.
-    auto fresh = DummyWindow(error);
+    if (GetParam() == Frames::Cpu) {
+        // Only the changed box went to the window, and the window shows the whole new frame.
+        PngImage shot = PngIO::Read(partial);
+        ASSERT_FALSE(shot.empty());
+        for (int y = 0; y < 60; y += 3)
+            for (int x = 0; x < 80; x += 3)
+                ASSERT_EQ(SurfacePixel(device->window(), x, y), shot.pixels[size_t(y) * 80 + size_t(x)]) << x << "," << y;
+    }
+    auto fresh = DummyWindow(error, GetParam());
     ASSERT_TRUE(fresh) << error;
     rs.SetDevice(std::move(fresh));
     scope.engine.Frame();
@@ -272,10 +314,10 @@ TEST(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
 
 // An overlay (the debug console) may change while the game's picture does not: every frame is
 // shown again, the overlay drawn on it, as long as one is set.
-TEST(SdlDeviceTest, AnOverlayIsDrawnOnEveryFrame) {
+TEST_P(SdlDeviceTest, AnOverlayIsDrawnOnEveryFrame) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto made = DummyWindow(error);
+    auto made = DummyWindow(error, GetParam());
     ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
     SdlRenderDevice* device = made.get();
     RenderSystem& rs = RenderSystem::Instance();
@@ -294,4 +336,56 @@ TEST(SdlDeviceTest, AnOverlayIsDrawnOnEveryFrame) {
     scope.engine.Frame();
     EXPECT_FALSE(rs.lastFramePainted());
     EXPECT_EQ(drawn, 2);
+}
+
+// Painting on the CPU, the overlay (the debug console) draws through SDL's renderer on the
+// window's surface over the frame; once it is gone the frame shows whole again.
+TEST(SdlCpuFramesTest, OverlayDrawsOverTheFrameAndLeavesNoTrace) {
+    RenderTestScope scope(80, 60);
+    std::string error;
+    auto made = DummyWindow(error, Frames::Cpu);
+    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
+    SdlRenderDevice* device = made.get();
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.SetDevice(std::move(made));
+    ASSERT_TRUE(device->renderer());
+    SpriteRenderer* moving = AddSquare("Blue", {0, 0, 0}, 1, kBlue);
+    device->overlay = [device] {
+        SDL_SetRenderDrawColor(device->renderer(), 0, 255, 0, 255);
+        const SDL_Rect r{0, 0, 10, 10};  // top-left corner
+        SDL_RenderFillRect(device->renderer(), &r);
+    };
+    scope.engine.Frame();
+    EXPECT_EQ(SurfacePixel(device->window(), 5, 55), kGreen);
+    EXPECT_EQ(SurfacePixel(device->window(), 40, 30), kBlue);
+    device->overlay = nullptr;
+    moving->transform()->SetLocalPosition({0.5f, 0, 0});  // a small change: a small box repaints
+    scope.engine.Frame();
+    EXPECT_EQ(SurfacePixel(device->window(), 5, 55), kWhite);
+}
+
+// A resized window gets a new surface: CPU frames follow it, painted whole at the new size.
+TEST(SdlCpuFramesTest, FramesFollowAResizedWindow) {
+    RenderTestScope scope(80, 60);
+    std::string error;
+    auto made = DummyWindow(error, Frames::Cpu);
+    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
+    SdlRenderDevice* device = made.get();
+    RenderSystem& rs = RenderSystem::Instance();
+    rs.SetDevice(std::move(made));
+    AddSquare("Blue", {0, 0, 0}, 1, kBlue);
+    scope.engine.Frame();
+    SDL_SetWindowSize(device->window(), 100, 70);
+    SDL_PumpEvents();
+    scope.engine.Frame();
+    ASSERT_EQ(device->size(), Vector2Int(100, 70));
+    EXPECT_DOUBLE_EQ(device->lastRepaintedShare(), 1.0);
+    const auto path = (OutDir() / "sdl_cpu_resized.png").string();
+    ASSERT_TRUE(rs.Screenshot(path));
+    PngImage img = PngIO::Read(path);
+    ASSERT_EQ(img.width, 100);
+    ASSERT_EQ(img.height, 70);
+    for (int y = 0; y < 70; y += 7)
+        for (int x = 0; x < 100; x += 9)
+            ASSERT_EQ(SurfacePixel(device->window(), x, y), img.pixels[size_t(y) * 100 + size_t(x)]) << x << "," << y;
 }

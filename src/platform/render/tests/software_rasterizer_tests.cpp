@@ -190,3 +190,59 @@ TEST(SoftwareRasterizerTest, CircleAreaAndTranslucentBlendOfOneLayer) {
                                     Color(1, 0, 0, 0.5f));
     EXPECT_EQ(w.GetPixel(3, 3), Color32(255, 128, 128, 255));
 }
+
+// A clip box changes only its own pixels, and those exactly as an unclipped draw would: shapes
+// reaching across every side of it, an outline under the even-odd rule, a textured quad.
+TEST(SoftwareRasterizerTest, ClipBoxPaintsItsPixelsAsTheWholeDrawDoes) {
+    auto tex = std::make_shared<Texture>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, Color32(uint8_t(60 * x), uint8_t(60 * y), 90, 200));
+    auto sprite = Sprite::Create(tex, Rect(0, 0, 4, 4), Vector2(0.5f, 0.5f), 1);
+    ASSERT_TRUE(sprite);
+    const Affine2D spin{0.8f, -0.6f, 8.3f, 0.6f, 0.8f, 7.1f};  // rotated: every edge antialiased
+    const PathOutline ring = Outline({Box(1.3f, 0.6f, 14.2f, 13.7f), Box(4.5f, 4.1f, 9.8f, 10.6f)});
+    auto draw = [&](Texture& t, const RasterParams& p) {
+        SoftwareRasterizer::DrawMesh(t, Quad(-3.7f, 2.2f, 20, 9.4f, Color32(200, 10, 10, 180)), spin, nullptr, p);
+        SoftwareRasterizer::FillOutline(t, ring, Affine2D{}, true, Color(0.1f, 0.7f, 0.2f, 0.6f), p);
+        SoftwareRasterizer::DrawSprite(t, *sprite, Affine2D{2.5f, 0, 6.2f, 0, 2.5f, 9.7f}, p);
+    };
+    Texture whole(16, 16), clipped(16, 16);
+    whole.Fill(Color32(255, 255, 255, 255));
+    clipped.Fill(Color32(255, 255, 255, 255));
+    draw(whole, {});
+    RasterParams p;
+    p.clip = PixelRect{3, 5, 7, 6};
+    draw(clipped, p);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= 3 && x < 10 && y >= 5 && y < 11;
+            EXPECT_EQ(clipped.GetPixel(x, y), inside ? whole.GetPixel(x, y) : Color32(255, 255, 255, 255)) << x << "," << y;
+        }
+}
+
+// A triangulated layer is drawn from its outline (shared edges cancel): a fan over a polygon,
+// one triangle of it given the other way round, paints what the polygon itself does.
+TEST(SoftwareRasterizerTest, TriangulatedLayerPaintsAsItsOutline) {
+    std::vector<Vector2> ring;
+    for (int k = 0; k < 10; ++k) {
+        const float a = float(k) * 0.6283185f, r = k % 2 ? 5.3f : 7.1f;
+        ring.push_back({8.2f + r * std::cos(a), 8.4f + r * std::sin(a)});
+    }
+    Mesh fan;
+    fan.vertices = ring;
+    fan.vertices.push_back({8.2f, 8.4f});  // centre, index 10
+    fan.colors.assign(fan.vertices.size(), Color32(20, 40, 200, 255));
+    for (uint32_t k = 0; k < 10; ++k) {
+        const uint32_t a = k, b = (k + 1) % 10;
+        if (k == 3) fan.indices.insert(fan.indices.end(), {10, b, a});  // turned the other way
+        else fan.indices.insert(fan.indices.end(), {10, a, b});
+    }
+    Texture fromMesh(17, 17), fromOutline(17, 17);
+    SoftwareRasterizer::DrawMesh(fromMesh, fan, Affine2D{});
+    SoftwareRasterizer::FillOutline(fromOutline, Outline({ring}), Affine2D{}, false, Color(Color32(20, 40, 200, 255)));
+    int most = 0;
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 17; ++x) most = std::max(most, std::abs(Alpha(fromMesh, x, y) - Alpha(fromOutline, x, y)));
+    EXPECT_LE(most, 1);
+    EXPECT_EQ(Alpha(fromMesh, 8, 8), 255);
+}
