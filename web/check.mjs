@@ -196,6 +196,21 @@ async function until(page, what, fn, arg, timeout = 120000) {
 }
 const screenIs = (page, pattern, what) =>
   until(page, what || `the screen "${pattern}"`, (p) => window.Module && new RegExp(p).test(Module.gameScreen || ''), pattern);
+// A returning player with a picture left half-way is first offered to go on with it; the back
+// key closes the offer (the album card keeps its mark), leaving the plain album list.
+// (A key press is a gesture to the browser: where the sound must wait for the first click, the
+// offer is closed after it.)
+async function closeOffer(page, what) {
+  if (await page.evaluate(() => /\+offer/.test(Module.gameScreen || ''))) {
+    await page.keyboard.press('Escape');
+    await screenIs(page, '^albums$', `${what}, once the offer to go on is closed`);
+  }
+}
+async function albumList(page, what) {
+  await screenIs(page, '^albums', what);
+  await framesPass(page, 20);
+  await closeOffer(page, what);
+}
 const framesNow = (page) => page.evaluate(() => window.__frames.length);
 async function framesPass(page, n) {
   const from = await framesNow(page);
@@ -341,8 +356,7 @@ try {
     `${lost.length ? '; lost: ' + lost.join(', ') : ''})`);
   // The player's first-visit time is stored at the first start and kept ever after: a second
   // visit that stores another time has lost the stored data.
-  await screenIs(page, '^albums', 'the album list of a returning player');
-  await framesPass(page, 30);
+  await albumList(page, 'the album list of a returning player');
   const afterVisit = await page.evaluate(`(${storedKeys})()`);
   check(registered(before.files) && registered(before.files) === registered(afterVisit),
     `the first-visit time survives the reload (${registered(before.files)} / ${registered(afterVisit)})`);
@@ -356,8 +370,7 @@ try {
   await page.evaluateOnNewDocument(probe);
   await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
   await page.goto(`${base}index.html`, { waitUntil: 'load' });
-  await screenIs(page, '^albums', 'the album list');
-  await framesPass(page, 20);
+  await albumList(page, 'the album list');
   const box = await (await page.$('canvas')).boundingBox();
   const point = ([x, y]) => [{ x: box.x + (x * box.width) / 540, y: box.y + (y * box.height) / 960, id: 1 }];
   const at = point([270, 480]);
@@ -421,6 +434,7 @@ try {
     `(${Math.round(musicShare * 100)}% of ${blocks.length} blocks sound, peak ${musicPeak.toFixed(3)})`);
 
   // The settings panel: Music off silences the game; another switch clicks.
+  await closeOffer(page, 'the album list');
   await page.mouse.click(...SETTINGS_BUTTON);
   await screenIs(page, '\\+settings$', 'the settings panel');
   await framesPass(page, 40);
@@ -459,8 +473,7 @@ try {
   await page.evaluateOnNewDocument(phoneAudio);
   await page.evaluateOnNewDocument(probe);
   await page.goto(`${base}index.html`, { waitUntil: 'load' });
-  await screenIs(page, '^albums', 'the album list');
-  await framesPass(page, 20);
+  await albumList(page, 'the album list');
   await page.mouse.click(...ALBUM_TITLE);
   await until(page, 'the audio to run', () => window.__audio.context && window.__audio.context.state === 'running');
   t = await pageNow(page);
@@ -557,8 +570,7 @@ try {
     await full.evaluateOnNewDocument(probe);
     await full.goto(`${base}index.html`, { waitUntil: 'load' });
     await until(full, 'the saved game', () => window.Module && Module.storageReady);
-    await screenIs(full, '^albums', 'the album list');
-    await framesPass(full, 20);
+    await albumList(full, 'the album list');
     await full.mouse.click(...FIRST_ALBUM);
     await screenIs(full, '^(waiting|tracing)$', 'the level');
     await until(full, 'the storage report', () => Module.storageProblem, undefined, 30000).catch(() => {});

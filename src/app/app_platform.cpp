@@ -27,6 +27,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_device.h"
 #include "platform/render/software_render_device.h"
+#include "screens/resume_offer.h"
 #include "screens/start_up_timeline.h"
 
 namespace {
@@ -135,7 +136,8 @@ PageLoop g_pageLoop;
 
 // What the player sees, as the page is told it: "albums", "completed", or the level's phase
 // ("waiting", "tracing", "colour choice", "filling", "completion", "menu"), with "+settings"
-// while the settings panel is open.
+// while the settings panel is open and "+offer" while the offer to go on with an unfinished
+// picture shows.
 std::string PageScreen() {
     std::string screen = FrameStats::GamePhase();
     if (const UIManager* ui = UIManager::GetInstance()) {
@@ -145,6 +147,7 @@ std::string PageScreen() {
             screen = "albums";
     }
     if (GameObject::Find("UICanvas/SettingsPanel")) screen += "+settings";
+    if (ResumeOffer::Showing()) screen += "+offer";
     return screen;
 }
 
