@@ -43,6 +43,7 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipChain)
 }
 
 void FillPixels(Color32* p, size_t n, Color32 color) {
+    if (n == 0) return;  // an empty texture has no storage at all: memset may not be given null
     // As 32-bit words: the compiler turns this into wide stores, which it does not do for the
     // four-byte struct.
     const uint32_t v = color.Packed();
