@@ -62,7 +62,8 @@ struct PlaySettings {
     bool keepSaved = false;
 };
 
-class PlayScene {
+// The scene's parts (camera, zone, panel, states, control, pencil...) are its public members.
+class PlayScene : public GameSceneParts {
 public:
     static constexpr double kStep = 0.02;
 
@@ -180,15 +181,6 @@ public:
 
     EngineTestScope scope;
     PlaySettings settings_;
-    Camera* camera = nullptr;
-    CameraControl* cameraControl = nullptr;
-    DrawingZone* zone = nullptr;
-    GamingPanel* panel = nullptr;
-    TextEffect* textEffect = nullptr;
-    UIManager* ui = nullptr;
-    GameStateManager* states = nullptr;
-    GameControl* control = nullptr;
-    Pencil* pencil = nullptr;
 
 private:
     // The scene the game builds, with this fixture's switches.
@@ -202,16 +194,7 @@ private:
         options.svgId = settings_.svgId;
         options.headless = true;
         CreateGameConfig(options);
-        GameSceneParts parts = BuildGameSceneObjects(options);
-        camera = parts.camera;
-        cameraControl = parts.cameraControl;
-        zone = parts.zone;
-        panel = parts.panel;
-        textEffect = parts.textEffect;
-        ui = parts.ui;
-        states = parts.states;
-        control = parts.control;
-        pencil = parts.pencil;
+        static_cast<GameSceneParts&>(*this) = BuildGameSceneObjects(options);
         zone->fillStrokeWidth = settings_.fillStrokeWidth;
     }
 };

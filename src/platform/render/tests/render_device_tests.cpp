@@ -157,6 +157,15 @@ std::unique_ptr<SdlRenderDevice> DummyWindow(std::string& why, Frames frames) {
     return d;
 }
 
+// A dummy-driver window device handed to the render system; null, with the reason in `why`,
+// when SDL cannot make one.
+SdlRenderDevice* InstallDummyWindow(std::string& why, Frames frames) {
+    auto made = DummyWindow(why, frames);
+    SdlRenderDevice* device = made.get();
+    if (made) RenderSystem::Instance().SetDevice(std::move(made));
+    return device;
+}
+
 // The window surface's pixel (x, y), origin bottom-left like the frame's.
 Color32 SurfacePixel(SDL_Window* window, int x, int y) {
     SDL_Surface* s = SDL_GetWindowSurface(window);
@@ -190,10 +199,8 @@ GameObject* AddTranslucentPair() {
 TEST_P(SdlDeviceTest, RendersAndReadsBackUnderTheDummyDriver) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto device = DummyWindow(error, GetParam());
-    ASSERT_TRUE(device) << "no SDL window under the dummy driver: " << error;
-    SdlRenderDevice* window = device.get();
-    RenderSystem::Instance().SetDevice(std::move(device));
+    SdlRenderDevice* window = InstallDummyWindow(error, GetParam());
+    ASSERT_TRUE(window) << "no SDL window under the dummy driver: " << error;
     AddSquare("Blue", {0, 0, 0}, 1, kBlue);
     // A translucent layer is blended once: its overlap shows no darker than the rest.
     AddTranslucentPair();
@@ -273,11 +280,9 @@ TEST(SdlDeviceTest, ATranslucentLayerWithoutItsScratchTargetIsDrawnStraightOn) {
 TEST_P(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto made = DummyWindow(error, GetParam());
-    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
-    SdlRenderDevice* device = made.get();
+    SdlRenderDevice* device = InstallDummyWindow(error, GetParam());
+    ASSERT_TRUE(device) << "no SDL window under the dummy driver: " << error;
     RenderSystem& rs = RenderSystem::Instance();
-    rs.SetDevice(std::move(made));
     AddSquare("Still", {-2, 0, 0}, 1, kBlue);
     SpriteRenderer* moving = AddSquare("Moving", {2, 1, 0}, 0.5f, kRed, 1);
     scope.engine.Frame();
@@ -317,11 +322,9 @@ TEST_P(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
 TEST_P(SdlDeviceTest, AnOverlayIsDrawnOnEveryFrame) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto made = DummyWindow(error, GetParam());
-    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
-    SdlRenderDevice* device = made.get();
+    SdlRenderDevice* device = InstallDummyWindow(error, GetParam());
+    ASSERT_TRUE(device) << "no SDL window under the dummy driver: " << error;
     RenderSystem& rs = RenderSystem::Instance();
-    rs.SetDevice(std::move(made));
     AddSquare("Still", {0, 0, 0}, 1, kBlue);
     scope.engine.Frame();
     scope.engine.Frame();
@@ -343,11 +346,8 @@ TEST_P(SdlDeviceTest, AnOverlayIsDrawnOnEveryFrame) {
 TEST(SdlCpuFramesTest, OverlayDrawsOverTheFrameAndLeavesNoTrace) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto made = DummyWindow(error, Frames::Cpu);
-    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
-    SdlRenderDevice* device = made.get();
-    RenderSystem& rs = RenderSystem::Instance();
-    rs.SetDevice(std::move(made));
+    SdlRenderDevice* device = InstallDummyWindow(error, Frames::Cpu);
+    ASSERT_TRUE(device) << "no SDL window under the dummy driver: " << error;
     ASSERT_TRUE(device->renderer());
     SpriteRenderer* moving = AddSquare("Blue", {0, 0, 0}, 1, kBlue);
     device->overlay = [device] {
@@ -368,11 +368,9 @@ TEST(SdlCpuFramesTest, OverlayDrawsOverTheFrameAndLeavesNoTrace) {
 TEST(SdlCpuFramesTest, FramesFollowAResizedWindow) {
     RenderTestScope scope(80, 60);
     std::string error;
-    auto made = DummyWindow(error, Frames::Cpu);
-    ASSERT_TRUE(made) << "no SDL window under the dummy driver: " << error;
-    SdlRenderDevice* device = made.get();
+    SdlRenderDevice* device = InstallDummyWindow(error, Frames::Cpu);
+    ASSERT_TRUE(device) << "no SDL window under the dummy driver: " << error;
     RenderSystem& rs = RenderSystem::Instance();
-    rs.SetDevice(std::move(made));
     AddSquare("Blue", {0, 0, 0}, 1, kBlue);
     scope.engine.Frame();
     SDL_SetWindowSize(device->window(), 100, 70);
