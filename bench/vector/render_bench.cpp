@@ -4,6 +4,7 @@
 //  BM_SvgRender/<picture>    parse + render with the game's importer and software rasterizer
 //                            (what svg-render, screenshots and album covers pay)
 //  BM_SvgRenderOnly/<picture> the render alone, the picture parsed once
+//  BM_SvgParse/<picture>     the parse alone (the scene built and dropped)
 //  BM_PngEncode/<level>      the PNG encode of a rendered picture, per compression level
 //  BM_AlbumCovers            every level picture parsed and rendered at album-cover size
 //  BM_CairoRender/<picture>  cairo filling and stroking the same parsed paths with the same
@@ -32,9 +33,16 @@ namespace {
 constexpr int kWidth = 1080, kHeight = 1920;
 const Color32 kBackground(255, 255, 255, 255);
 
+// The pictures' folder: ours, written at build time, unless GAME_BENCH_PICTURES names another
+// (to measure other pictures of the same names).
+std::string PicturesDir() {
+    const char* dir = std::getenv("GAME_BENCH_PICTURES");
+    return dir && *dir ? dir : GAME_BENCH_PICTURES_DIR;
+}
+
 // The picture's text; empty, with the benchmark marked failed, when it is missing.
 std::string ReadPicture(benchmark::State& state, const std::string& name) {
-    std::ifstream in(std::string(GAME_BENCH_PICTURES_DIR) + "/" + name + ".svg", std::ios::binary);
+    std::ifstream in(PicturesDir() + "/" + name + ".svg", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.empty()) state.SkipWithError(("missing picture " + name).c_str());
     return text;
@@ -48,6 +56,15 @@ void BM_SvgRender(benchmark::State& state, std::string name) {
         const VectorScene scene = SvgParser::ImportSVG(text);
         SvgDocumentRenderer::RenderInto(target, scene, SvgDocumentRenderer::HighQuality(), kBackground);
         benchmark::DoNotOptimize(target.data());
+    }
+}
+
+void BM_SvgParse(benchmark::State& state, std::string name) {
+    const std::string text = ReadPicture(state, name);
+    if (text.empty()) return;
+    for (auto _ : state) {
+        const VectorScene scene = SvgParser::ImportSVG(text);
+        benchmark::DoNotOptimize(scene.root.get());
     }
 }
 
@@ -157,6 +174,8 @@ void BM_CairoRender(benchmark::State& state, std::string name) {
     Debug::SetStderrEnabled(false);
     for (const char* name : {"simple", "medium", "large"}) {
         benchmark::RegisterBenchmark((std::string("BM_SvgRender/") + name).c_str(), BM_SvgRender, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_SvgParse/") + name).c_str(), BM_SvgParse, name)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_SvgRenderOnly/") + name).c_str(), BM_SvgRenderOnly, name)
             ->Unit(benchmark::kMillisecond);
