@@ -8,7 +8,7 @@ constexpr int kShift = 8;
 constexpr int kOne = 1 << kShift;
 // Boxes of up to this many cells start dense; larger ones may go dense later.
 constexpr size_t kStartDenseCells = 65536;
-// The largest box a shape goes dense over (two arrays of 16 MB).
+// The largest box a shape goes dense over (32 MB of cells).
 constexpr size_t kMostDenseCells = size_t(4) << 20;
 
 // Rounded a * b / c for c > 0, in 64 bits.
@@ -23,8 +23,7 @@ void ScanlineCoverage::Begin(int width, int height) {
         // A shape begun and never swept: its cells must not leak into the next.
         for (int y = std::max(yMin_, by_); y <= std::min(yMax_, by_ + bh_ - 1); ++y) {
             const size_t row = size_t(y - by_) * size_t(bw_ + 1);
-            std::fill_n(dCover_.begin() + long(row), bw_ + 1, 0);
-            std::fill_n(dArea_.begin() + long(row), bw_ + 1, 0);
+            std::fill_n(dCells_.begin() + long(row), bw_ + 1, DenseCell{0, 0});
             std::fill_n(dBits_.begin() + long(size_t(y - by_) * size_t(WordsPerRow())), WordsPerRow(), 0);
         }
         denseUsed_ = false;
@@ -68,14 +67,12 @@ void ScanlineCoverage::SetDenseBox(int x0, int y0, int x1, int y1) {
     by_ = y0;
     bw_ = x1 - x0;
     bh_ = y1 - y0;
-    // Every cell is zero between shapes: the sweep clears what it reads. Up to 64 K cells (two
-    // 256 KB arrays) are kept; a larger box gets its arrays for the one shape.
+    // Every cell is zero between shapes: the sweep clears what it reads. Up to 64 K cells
+    // (512 KB) are kept; a larger box gets its array for the one shape.
     const size_t cells = size_t(bw_ + 1) * size_t(bh_);
     const size_t want = std::max(kStartDenseCells, cells);
-    if (dCover_.size() != want && (dCover_.size() < want || dCover_.size() > kStartDenseCells)) {
-        std::vector<int32_t>(want, 0).swap(dCover_);
-        std::vector<int32_t>(want, 0).swap(dArea_);
-    }
+    if (dCells_.size() != want && (dCells_.size() < want || dCells_.size() > kStartDenseCells))
+        std::vector<DenseCell>(want, DenseCell{0, 0}).swap(dCells_);
     // Bits are zero between shapes too (the sweep clears those it reads).
     const size_t bitWords = size_t(WordsPerRow()) * size_t(bh_);
     if (dBits_.size() < bitWords) dBits_.resize(bitWords, 0);

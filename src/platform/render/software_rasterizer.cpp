@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/render/mesh.h"
 #include "platform/render/scanline_coverage.h"
@@ -615,4 +621,163 @@ void SoftwareRasterizer::FillOutline(Texture& target, const PathOutline& outline
         start = end;
     }
     Composite(target, win, paint, evenOdd, params);
+}
+
+namespace {
+// Rows a band: its pixels (1080 wide: 138 KB) and its coverage cells stay within a core's L2.
+constexpr int kBandRows = 32;
+// Edges a chunk: enough to make skipping cheap, few enough that a band reads little it skips.
+constexpr uint32_t kChunkEdges = 16;
+
+// Copies `n` pixels to where they will not be read again soon: streaming stores, which skip
+// the cache (and the read of what they overwrite), where the processor has them.
+void StreamPixels(Color32* dst, const Color32* src, size_t n) {
+#if defined(__SSE2__)
+    size_t i = 0;
+    while (i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0) {
+        dst[i] = src[i];
+        ++i;
+    }
+    for (; i + 4 <= n; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    for (; i < n; ++i) dst[i] = src[i];
+#else
+    std::memcpy(static_cast<void*>(dst), src, n * sizeof(Color32));
+#endif
+}
+}  // namespace
+
+void LayerBatch::Clear() {
+    points_.clear();
+    chunks_.clear();
+    items_.clear();
+    meshes_.clear();
+}
+
+void LayerBatch::AddOutline(const PathOutline& outline, const Affine2D& worldToPixel, bool evenOdd, Color color) {
+    if (outline.ends.empty()) return;
+    Item item{INFINITY, INFINITY, -INFINITY, -INFINITY, color, evenOdd, -1, uint32_t(chunks_.size()), 0};
+    const Affine2D& m = worldToPixel;
+    uint32_t start = 0;
+    for (uint32_t end : outline.ends) {
+        if (end > outline.points.size() || end < start) break;
+        const uint32_t base = uint32_t(points_.size());
+        for (uint32_t k = start; k < end; ++k) {
+            const Vector2 p = outline.points[k];
+            const Vector2 q(m.m00 * p.x + m.m01 * p.y + m.m02, m.m10 * p.x + m.m11 * p.y + m.m12);
+            points_.push_back(q);
+            if (!Finite(q)) continue;
+            item.x0 = std::min(item.x0, q.x);
+            item.y0 = std::min(item.y0, q.y);
+            item.x1 = std::max(item.x1, q.x);
+            item.y1 = std::max(item.y1, q.y);
+        }
+        const uint32_t n = end - start;
+        for (uint32_t c = 0; c < n; c += kChunkEdges) {
+            const uint32_t first = base + c, last = base + std::min(n, c + kChunkEdges);
+            const uint32_t prev = c == 0 ? base + n - 1 : first - 1;
+            // A NaN point leaves the span as its other points make it: its edges are dropped anyway.
+            float lo = points_[prev].y, hi = lo;
+            for (uint32_t k = first; k < last; ++k) {
+                lo = std::min(lo, points_[k].y);
+                hi = std::max(hi, points_[k].y);
+            }
+            chunks_.push_back({first, last, prev, lo, hi});
+        }
+        start = end;
+    }
+    item.endChunk = uint32_t(chunks_.size());
+    if (item.endChunk > item.firstChunk && item.x0 <= item.x1) items_.push_back(item);
+}
+
+void LayerBatch::AddMesh(Mesh mesh, std::shared_ptr<const Texture> texture, const Affine2D& worldToPixel) {
+    if (mesh.indices.empty()) return;
+    Item item{INFINITY, INFINITY, -INFINITY, -INFINITY, Color::white(), false, int32_t(meshes_.size()), 0, 0};
+    for (const Vector2& v : mesh.vertices) {
+        const Vector2 q = worldToPixel.MultiplyPoint(v);
+        if (!Finite(q)) continue;
+        item.x0 = std::min(item.x0, q.x);
+        item.y0 = std::min(item.y0, q.y);
+        item.x1 = std::max(item.x1, q.x);
+        item.y1 = std::max(item.y1, q.y);
+    }
+    if (!(item.x0 <= item.x1)) return;
+    meshes_.push_back({std::make_shared<const Mesh>(std::move(mesh)), std::move(texture), worldToPixel});
+    items_.push_back(item);
+}
+
+void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std::optional<Color32> clearTo,
+                                   const RasterParams& params) {
+    const Window full = WindowOf(target, params);
+    if (full.empty()) return;
+    ScanlineCoverage& cov = t_cov;
+    const int tw = target.width();
+    // A cleared target need not be read: each band is painted in a small buffer of its own,
+    // then streamed out, so every pixel is written once and none is fetched. (Masks are on the
+    // target's grid, so a masked batch paints in place.)
+    const bool scratch = clearTo && !params.mask;
+    thread_local std::unique_ptr<Texture> t_band;
+    if (scratch && (!t_band || t_band->width() != full.width || t_band->height() < kBandRows))
+        t_band = std::make_unique<Texture>(full.width, kBandRows);
+    for (int by = full.y; by < full.y + full.height; by += kBandRows) {
+        const int rows = std::min(kBandRows, full.y + full.height - by);
+        Texture& paint = scratch ? *t_band : target;
+        // The band on the texture painted: rows of the target, or the buffer's first rows.
+        const Window win = scratch ? Window{0, 0, full.width, rows} : Window{full.x, by, full.width, rows};
+        RasterParams bandParams = params;
+        bandParams.clip = PixelRect{win.x, win.y, win.width, win.height};
+        if (clearTo) {
+            Color32* px = paint.MutableData({win.x, win.y, win.width, win.height});
+            for (int y = win.y; y < win.y + win.height; ++y)
+                FillPixels(px + size_t(y) * size_t(paint.width()) + size_t(win.x), size_t(win.width), *clearTo);
+        }
+        // Target pixels to the painted texture's.
+        const float sx = float(full.x - win.x), sy = float(by - win.y);
+        // Layers reach a band through their pixel box (a pixel of margin for the antialiased edge).
+        const float bandTop = float(by), bandBottom = float(by + rows);
+        const float left = float(full.x) - 1, right = float(full.x + full.width) + 1;
+        for (const LayerBatch::Item& item : batch.items_) {
+            if (item.y1 < bandTop - 1 || item.y0 > bandBottom + 1 || item.x1 < left || item.x0 > right) continue;
+            if (item.mesh >= 0) {
+                const LayerBatch::MeshItem& m = batch.meshes_[size_t(item.mesh)];
+                DrawMesh(paint, *m.mesh, Affine2D::Translate({-sx, -sy}) * m.worldToPixel, m.texture.get(),
+                         bandParams);
+                continue;
+            }
+            Paint colour;
+            colour.base = item.color * params.tint;
+            if (colour.base.a <= 0 && !params.replace) continue;
+            // Points relative to the window's corner.
+            const float ox = float(win.x) + sx, oy = float(win.y) + sy;
+            auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
+            const float w = float(win.width), h = float(win.height);
+            cov.BeginBox(win.width, win.height, clampTo(std::floor(item.x0 - ox) - 1, w),
+                         clampTo(std::floor(item.y0 - oy) - 1, h), clampTo(std::ceil(item.x1 - ox) + 1, w),
+                         clampTo(std::ceil(item.y1 - oy) + 1, h));
+            const Vector2* pts = batch.points_.data();
+            for (uint32_t c = item.firstChunk; c < item.endChunk; ++c) {
+                const LayerBatch::Chunk& chunk = batch.chunks_[c];
+                if (chunk.yMax <= bandTop || chunk.yMin >= bandBottom) continue;
+                Vector2 p = pts[chunk.prev];
+                for (uint32_t k = chunk.first; k < chunk.end; ++k) {
+                    const Vector2 q = pts[k];
+                    // An edge wholly above or below the band changes none of its rows.
+                    if (!((p.y <= bandTop && q.y <= bandTop) || (p.y >= bandBottom && q.y >= bandBottom)))
+                        cov.AddSegment({p.x - ox, p.y - oy}, {q.x - ox, q.y - oy});
+                    p = q;
+                }
+            }
+            Composite(paint, win, colour, item.evenOdd, bandParams);
+        }
+        if (scratch) {
+            Color32* out = target.MutableData({full.x, by, full.width, rows});
+            const Color32* in = t_band->data();
+            for (int y = 0; y < rows; ++y)
+                StreamPixels(out + size_t(by + y) * size_t(tw) + size_t(full.x), in + size_t(y) * size_t(full.width),
+                             size_t(full.width));
+        }
+    }
+#if defined(__SSE2__)
+    if (scratch) _mm_sfence();  // streamed stores are seen before anything after
+#endif
 }
