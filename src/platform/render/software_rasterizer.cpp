@@ -386,6 +386,34 @@ void Composite(Texture& target, const Window& win, const Paint& paint, bool even
     const auto rowHint = [&](int y, int x) {
         __builtin_prefetch(px + size_t(y + oy) * size_t(tw) + size_t(x + ox), 1);
     };
+    if (uniform && !mask && aa && !replace) {
+        // One colour blended over: the commonest layer, its span code small enough to sit inside
+        // the sweep's loop.
+        const uint32_t packed = src.Packed();
+        cov.Sweep(evenOdd, [&](int ly0, int lx0, int n, int c) {
+            const int x = lx0 + ox, y = ly0 + oy;
+            lx = std::min(lx, x);
+            hx = std::max(hx, x + n);
+            ly = std::min(ly, y);
+            hy = std::max(hy, y + 1);
+            Color32* out = px + size_t(y) * size_t(tw) + size_t(x);
+            const uint32_t a = (srcA * uint32_t(c) + 128) >> 8;  // c is 0..256
+            if (a >= 65536) {
+                if (n >= 16) {
+                    FillPixels(out, size_t(n), src);
+                } else {
+                    auto* w = reinterpret_cast<uint32_t*>(out);
+                    for (int i = 0; i < n; ++i) w[i] = packed;
+                }
+                return;
+            }
+            if (a == 0) return;
+            if (n == 1) BlendPixel(*out, src.r, src.g, src.b, a, false);  // an edge pixel
+            else BlendRun(out, n, src, a, false);
+        }, rowHint);
+        if (hx > lx && hy > ly) target.MutableData({lx, ly, hx - lx, hy - ly});
+        return;
+    }
     cov.Sweep(evenOdd, [&](int ly0, int lx0, int n, int c) {
         if (!aa) c = c >= 128 ? 256 : 0;
         if (c == 0) return;
@@ -661,28 +689,34 @@ void LayerBatch::AddOutline(const PathOutline& outline, const Affine2D& worldToP
     uint32_t start = 0;
     for (uint32_t end : outline.ends) {
         if (end > outline.points.size() || end < start) break;
-        const uint32_t base = uint32_t(points_.size());
-        for (uint32_t k = start; k < end; ++k) {
-            const Vector2 p = outline.points[k];
+        const uint32_t base = uint32_t(points_.size()), n = end - start;
+        points_.resize(points_.size() + n);
+        Vector2* out = points_.data() + base;
+        const Vector2* in = outline.points.data() + start;
+        for (uint32_t k = 0; k < n; ++k) {
+            const Vector2 p = in[k];
             const Vector2 q(m.m00 * p.x + m.m01 * p.y + m.m02, m.m10 * p.x + m.m11 * p.y + m.m12);
-            points_.push_back(q);
-            if (!Finite(q)) continue;
-            item.x0 = std::min(item.x0, q.x);
-            item.y0 = std::min(item.y0, q.y);
-            item.x1 = std::max(item.x1, q.x);
-            item.y1 = std::max(item.y1, q.y);
+            out[k] = q;
+            if (!Finite(q)) continue;  // its edges are dropped
+            item.x0 = q.x < item.x0 ? q.x : item.x0;
+            item.y0 = q.y < item.y0 ? q.y : item.y0;
+            item.x1 = q.x > item.x1 ? q.x : item.x1;
+            item.y1 = q.y > item.y1 ? q.y : item.y1;
         }
-        const uint32_t n = end - start;
+        // The rows each chunk's points span (NaN never enters: the comparisons are false).
         for (uint32_t c = 0; c < n; c += kChunkEdges) {
-            const uint32_t first = base + c, last = base + std::min(n, c + kChunkEdges);
-            const uint32_t prev = c == 0 ? base + n - 1 : first - 1;
-            // A NaN point leaves the span as its other points make it: its edges are dropped anyway.
-            float lo = points_[prev].y, hi = lo;
-            for (uint32_t k = first; k < last; ++k) {
-                lo = std::min(lo, points_[k].y);
-                hi = std::max(hi, points_[k].y);
+            const uint32_t last = std::min(n, c + kChunkEdges);
+            const uint32_t prev = c == 0 ? n - 1 : c - 1;
+            float lo = INFINITY, hi = -INFINITY;
+            const float py = out[prev].y;
+            lo = py < lo ? py : lo;
+            hi = py > hi ? py : hi;
+            for (uint32_t k = c; k < last; ++k) {
+                const float y = out[k].y;
+                lo = y < lo ? y : lo;
+                hi = y > hi ? y : hi;
             }
-            chunks_.push_back({first, last, prev, lo, hi});
+            chunks_.push_back({base + c, base + last, base + prev, lo, hi});
         }
         start = end;
     }

@@ -23,8 +23,14 @@ void EmitShape(const VectorShape& shape, const Affine2D& m, const TessellationOp
     const float scale = VectorTessellator::MaxScale(m);
     thread_local std::vector<Polyline> lines;
     thread_local PathOutline outline;
+    // Drawn at the target's resolution, a fill needs only its chords within the tolerance of the
+    // curve; the turn limit is kept for strokes, whose sides are offset from the cut curve (and
+    // for meshes, which are scaled later).
+    TessellationOptions cut = opt;
+    const bool stroked = shape.stroke && shape.stroke->halfThickness > 0;
+    if (!stroked && cut.maxCordDeviation > 0) cut.maxTanAngleDeviation = 0;
     lines.resize(shape.contours.size());
-    for (size_t i = 0; i < shape.contours.size(); ++i) CurveFlattener::Flatten(shape.contours[i], opt, scale, lines[i]);
+    for (size_t i = 0; i < shape.contours.size(); ++i) CurveFlattener::Flatten(shape.contours[i], cut, scale, lines[i]);
 
     if (shape.fill) {
         if (const auto* solid = dynamic_cast<const SolidFill*>(shape.fill.get())) {
