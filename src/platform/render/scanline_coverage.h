@@ -158,7 +158,37 @@ private:
     }
     void AddClipped(double x0, double y0, double x1, double y1);
     void AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    void Row(int32_t y, int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign);
+    // The rows an edge crosses (ey0 < ey1 unless it stays in one), each row's piece handed to
+    // RowCells with the cells `rowAt(ey)` gives; Int is the width of the walk's products.
+    template <class Int, class RowAt>
+    void WalkEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ey0, int32_t ey1, int sign,
+                  const RowAt& rowAt);
+    template <class Int, class Cells>
+    void RowCells(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign, Cells& add);
+    struct DenseCell {
+        int32_t cover, area;
+    };
+    // A dense row: cells i = x - bx below `count` (which stops short of the target's right
+    // side; 0 for a row outside the box).
+    struct DenseRow {
+        DenseCell* cells;
+        uint64_t* bits;
+        int bx;
+        unsigned count;
+        void operator()(int32_t x, int32_t cover, int32_t area) {
+            const int i = x - bx;
+            if (unsigned(i) >= count) return;
+            cells[i].cover += cover;
+            cells[i].area += area;
+            bits[i >> 6] |= uint64_t(1) << (i & 63);
+        }
+    };
+    struct SparseRow {
+        ScanlineCoverage* self;
+        int32_t y;
+        // Add may go dense part-way along a row; it then stores densely.
+        void operator()(int32_t x, int32_t cover, int32_t area) { self->Add(x, y, cover, area); }
+    };
     void Add(int32_t x, int32_t y, int32_t cover, int32_t area) {
         if (x >= width_) return;  // right of the target: changes no pixel inside it
         if (dense_) {
@@ -200,9 +230,6 @@ private:
     // shape goes dense over it anyway (never, without a box).
     int px0_ = 0, py0_ = 0, px1_ = 0, py1_ = 0;
     size_t denseSwitchAt_ = SIZE_MAX;
-    struct DenseCell {
-        int32_t cover, area;
-    };
     std::vector<DenseCell> dCells_;
     // One bit a dense cell, set when an edge adds to it (rows of WordsPerRow() words).
     std::vector<uint64_t> dBits_;
