@@ -6,10 +6,6 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/render/mesh.h"
 #include "platform/render/scanline_coverage.h"
 #include "platform/render/sprite.h"
@@ -657,22 +653,6 @@ constexpr int kBandRows = 32;
 // Edges a chunk: enough to make skipping cheap, few enough that a band reads little it skips.
 constexpr uint32_t kChunkEdges = 16;
 
-// Copies `n` pixels to where they will not be read again soon: streaming stores, which skip
-// the cache (and the read of what they overwrite), where the processor has them.
-void StreamPixels(Color32* dst, const Color32* src, size_t n) {
-#if defined(__SSE2__)
-    size_t i = 0;
-    while (i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0) {
-        dst[i] = src[i];
-        ++i;
-    }
-    for (; i + 4 <= n; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-    for (; i < n; ++i) dst[i] = src[i];
-#else
-    std::memcpy(static_cast<void*>(dst), src, n * sizeof(Color32));
-#endif
-}
 }  // namespace
 
 void LayerBatch::Clear() {
@@ -680,6 +660,7 @@ void LayerBatch::Clear() {
     chunks_.clear();
     items_.clear();
     meshes_.clear();
+    covers_.clear();
 }
 
 void LayerBatch::AddOutline(const PathOutline& outline, const Affine2D& worldToPixel, bool evenOdd, Color color) {
@@ -721,7 +702,18 @@ void LayerBatch::AddOutline(const PathOutline& outline, const Affine2D& worldToP
         start = end;
     }
     item.endChunk = uint32_t(chunks_.size());
-    if (item.endChunk > item.firstChunk && item.x0 <= item.x1) items_.push_back(item);
+    if (!(item.endChunk > item.firstChunk && item.x0 <= item.x1)) return;
+    // One contour of four corners on two columns and two rows: a rectangle.
+    if (color.a >= 1 && outline.ends.size() == 1 && outline.ends[0] == 4 && points_.size() >= 4) {
+        const Vector2* q = points_.data() + points_.size() - 4;
+        auto on = [&](float v, float a, float b) { return v == a || v == b; };
+        bool rect = Finite(q[0]) && Finite(q[2]);
+        for (int k = 0; k < 4 && rect; ++k)
+            rect = on(q[k].x, item.x0, item.x1) && on(q[k].y, item.y0, item.y1) &&
+                   (q[k].x == q[(k + 1) % 4].x) != (q[k].y == q[(k + 1) % 4].y);
+        if (rect) covers_.push_back(uint32_t(items_.size()));
+    }
+    items_.push_back(item);
 }
 
 void LayerBatch::AddMesh(Mesh mesh, std::shared_ptr<const Texture> texture, const Affine2D& worldToPixel) {
@@ -747,8 +739,8 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
     ScanlineCoverage& cov = t_cov;
     const int tw = target.width();
     // A cleared target need not be read: each band is painted in a small buffer of its own,
-    // then streamed out, so every pixel is written once and none is fetched. (Masks are on the
-    // target's grid, so a masked batch paints in place.)
+    // then copied out, so every pixel of the target is written once and none is fetched before.
+    // (Masks are on the target's grid, so a masked batch paints in place.)
     const bool scratch = clearTo && !params.mask;
     thread_local std::unique_ptr<Texture> t_band;
     if (scratch && (!t_band || t_band->width() != full.width || t_band->height() < kBandRows))
@@ -760,7 +752,21 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
         const Window win = scratch ? Window{0, 0, full.width, rows} : Window{full.x, by, full.width, rows};
         RasterParams bandParams = params;
         bandParams.clip = PixelRect{win.x, win.y, win.width, win.height};
-        if (clearTo) {
+        // The last opaque rectangle over the whole band hides the clear and every layer before it.
+        size_t firstItem = 0;
+        bool covered = false;
+        if (!params.mask && !params.replace && params.tint.a >= 1) {
+            for (auto c = batch.covers_.rbegin(); c != batch.covers_.rend(); ++c) {
+                const LayerBatch::Item& r = batch.items_[*c];
+                if (r.x0 <= float(full.x) && r.x1 >= float(full.x + full.width) && r.y0 <= float(by) &&
+                    r.y1 >= float(by + rows)) {
+                    firstItem = *c;
+                    covered = true;
+                    break;
+                }
+            }
+        }
+        if (clearTo && !covered) {
             Color32* px = paint.MutableData({win.x, win.y, win.width, win.height});
             for (int y = win.y; y < win.y + win.height; ++y)
                 FillPixels(px + size_t(y) * size_t(paint.width()) + size_t(win.x), size_t(win.width), *clearTo);
@@ -770,7 +776,8 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
         // Layers reach a band through their pixel box (a pixel of margin for the antialiased edge).
         const float bandTop = float(by), bandBottom = float(by + rows);
         const float left = float(full.x) - 1, right = float(full.x + full.width) + 1;
-        for (const LayerBatch::Item& item : batch.items_) {
+        for (size_t index = firstItem; index < batch.items_.size(); ++index) {
+            const LayerBatch::Item& item = batch.items_[index];
             if (item.y1 < bandTop - 1 || item.y0 > bandBottom + 1 || item.x1 < left || item.x0 > right) continue;
             if (item.mesh >= 0) {
                 const LayerBatch::MeshItem& m = batch.meshes_[size_t(item.mesh)];
@@ -807,11 +814,8 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
             Color32* out = target.MutableData({full.x, by, full.width, rows});
             const Color32* in = t_band->data();
             for (int y = 0; y < rows; ++y)
-                StreamPixels(out + size_t(by + y) * size_t(tw) + size_t(full.x), in + size_t(y) * size_t(full.width),
-                             size_t(full.width));
+                std::memcpy(static_cast<void*>(out + size_t(by + y) * size_t(tw) + size_t(full.x)),
+                            in + size_t(y) * size_t(full.width), size_t(full.width) * sizeof(Color32));
         }
     }
-#if defined(__SSE2__)
-    if (scratch) _mm_sfence();  // streamed stores are seen before anything after
-#endif
 }

@@ -91,6 +91,9 @@ private:
         int32_t mesh;  // into meshes_, or -1 for an outline
         uint32_t firstChunk, endChunk;
     };
+    // Items that are opaque axis-aligned rectangles (a background, a panel): a band that one of
+    // them covers whole starts painting at the last such one.
+    std::vector<uint32_t> covers_;
     struct MeshItem {
         std::shared_ptr<const Mesh> mesh;
         std::shared_ptr<const Texture> texture;
