@@ -750,24 +750,40 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
         const Window win = scratch ? Window{0, 0, full.width, rows} : Window{full.x, by, full.width, rows};
         RasterParams bandParams = params;
         bandParams.clip = PixelRect{win.x, win.y, win.width, win.height};
-        // The last opaque rectangle over the whole band hides the clear and every layer before it.
+        // The last opaque rectangle over the whole band hides the clear and every layer before it;
+        // one over the band's rows only hides the clear of the columns it covers whole.
         size_t firstItem = 0;
         bool covered = false;
+        int keepFrom = 0, keepTo = 0;  // band columns whose clear is hidden
         if (!params.mask && !params.replace && params.tint.a >= 1) {
             for (auto c = batch.covers_.rbegin(); c != batch.covers_.rend(); ++c) {
                 const LayerBatch::Item& r = batch.items_[*c];
-                if (r.x0 <= float(full.x) && r.x1 >= float(full.x + full.width) && r.y0 <= float(by) &&
-                    r.y1 >= float(by + rows)) {
+                if (!(r.y0 <= float(by) && r.y1 >= float(by + rows))) continue;
+                if (r.x0 <= float(full.x) && r.x1 >= float(full.x + full.width)) {
                     firstItem = *c;
                     covered = true;
                     break;
+                }
+                const int from = std::max(int(std::ceil(r.x0)), full.x), to = std::min(int(std::floor(r.x1)), full.x + full.width);
+                if (to - from > keepTo - keepFrom) {
+                    keepFrom = from;
+                    keepTo = to;
                 }
             }
         }
         if (clearTo && !covered) {
             Color32* px = paint.MutableData({win.x, win.y, win.width, win.height});
-            for (int y = win.y; y < win.y + win.height; ++y)
-                FillPixels(px + size_t(y) * size_t(paint.width()) + size_t(win.x), size_t(win.width), *clearTo);
+            // In the painted texture's columns.
+            const int a = keepFrom - full.x + win.x, b = keepTo - full.x + win.x;
+            for (int y = win.y; y < win.y + win.height; ++y) {
+                Color32* row = px + size_t(y) * size_t(paint.width());
+                if (b > a) {
+                    FillPixels(row + win.x, size_t(a - win.x), *clearTo);
+                    FillPixels(row + b, size_t(win.x + win.width - b), *clearTo);
+                } else {
+                    FillPixels(row + win.x, size_t(win.width), *clearTo);
+                }
+            }
         }
         // Target pixels to the painted texture's.
         const float sx = float(full.x - win.x), sy = float(by - win.y);

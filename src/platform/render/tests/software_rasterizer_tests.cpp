@@ -251,9 +251,9 @@ TEST(SoftwareRasterizerTest, TriangulatedLayerPaintsAsItsOutline) {
 
 // A batch paints band by band what its layers paint drawn one after the other: shapes crossing
 // the bands' borders and the target's sides, both fill rules, translucent layers, a NaN point, a
-// mesh, and opaque rectangles that hide everything under them where they cover a band whole
-// (a translucent one hides nothing). Within a level of rounding where an edge is cut at a
-// band's border.
+// mesh, opaque rectangles that hide everything under them where they cover a band whole and
+// the clear of the columns they cover where they span its rows only (a translucent one hides
+// nothing). Within a level of rounding where an edge is cut at a band's border.
 TEST(SoftwareRasterizerTest, ABatchPaintsBandByBandWhatItsLayersPaintOneByOne) {
     std::vector<Vector2> star, wheel;
     for (int i = 0; i < 5; ++i) {
@@ -272,7 +272,7 @@ TEST(SoftwareRasterizerTest, ABatchPaintsBandByBandWhatItsLayersPaintOneByOne) {
         Color color;
     };
     const std::vector<Layer> layers = {
-        {Outline({Box(-5, -5, 80, 120)}), false, Color(0.9f, 0.95f, 0.8f, 1)},  // covers every band
+        {Outline({Box(3, -5, 66.5f, 120)}), false, Color(0.9f, 0.95f, 0.8f, 1)},  // hides the clear of columns 3..65
         {Outline({star}), true, Color(0.8f, 0.1f, 0.2f, 1)},
         {Outline({wheel}), false, Color(0.1f, 0.3f, 0.9f, 0.55f)},
         {Outline({Box(0, -2, 70, 33)}), false, Color(0.2f, 0.2f, 0.2f, 0.5f)},  // translucent: hides nothing
