@@ -209,7 +209,7 @@ void ScanlineCoverage::AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
 }
 
 template <class Int, class RowAt>
-inline void ScanlineCoverage::WalkEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ey0, int32_t ey1,
+[[gnu::always_inline]] inline void ScanlineCoverage::WalkEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ey0, int32_t ey1,
                                        int sign, const RowAt& rowAt) {
     if (ey0 == ey1) {
         auto row = rowAt(ey0);
@@ -256,7 +256,7 @@ inline void ScanlineCoverage::WalkEdge(int32_t x0, int32_t y0, int32_t x1, int32
 // One piece of an edge inside one row, from (xa, fya) to (xb, fyb), fya <= fyb in 0..256: each
 // cell it crosses handed to `add(cellX, cover, area)`.
 template <class Int, class Cells>
-inline void ScanlineCoverage::RowCells(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign, Cells& add) {
+[[gnu::always_inline]] inline void ScanlineCoverage::RowCells(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign, Cells& add) {
     if (fya == fyb) return;
     const int32_t ca = xa >> kShift, cb = xb >> kShift;
     const int32_t fa = xa - (ca << kShift), fb = xb - (cb << kShift);

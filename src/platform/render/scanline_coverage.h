@@ -45,6 +45,16 @@ public:
     bool empty() const { return dense_ ? !denseUsed_ : cells_.empty(); }
     /// Cells stored so far (what the sweep will visit).
     size_t cellCount() const { return cells_.size(); }
+    /// A box holding every pixel the next sweep can visit, [x0, x1) × [y0, y1) (empty when
+    /// nothing was added): what a caller marks as changed without tracking every span.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    Box SweepBounds() const {
+        if (empty() || yMax_ < yMin_) return {0, 0, 0, 0};
+        if (dense_) return {bx_, std::max(yMin_, by_), std::min(bx_ + bw_ + 1, width_), std::min(yMax_, by_ + bh_ - 1) + 1};
+        return {0, yMin_, width_, yMax_ + 1};
+    }
 
     /// Visits runs of constant, non-zero coverage: `span(y, x, length, coverage)`, rows in
     /// increasing y, runs in increasing x within a row.
@@ -58,7 +68,8 @@ public:
     template <class Span, class RowHint>
     void Sweep(bool evenOdd, Span&& span, RowHint&& rowHint) {
         if (dense_) {
-            SweepDense(evenOdd, span, rowHint);
+            if (evenOdd) SweepDense<true>(span, rowHint);
+            else SweepDense<false>(span, rowHint);
             return;
         }
         if (cells_.empty()) return;
@@ -96,8 +107,8 @@ public:
     }
 
 private:
-    template <class Span, class RowHint>
-    void SweepDense(bool evenOdd, Span& span, RowHint& rowHint) {
+    template <bool kEvenOdd, class Span, class RowHint>
+    void SweepDense(Span& span, RowHint& rowHint) {
         if (!denseUsed_) return;
         denseUsed_ = false;
         // Members in locals: the stores below could alias them otherwise.
@@ -131,12 +142,12 @@ private:
                     i = next;
                     continue;
                 }
-                const int own = Rule((acc + cell.cover) * 512 - cell.area, evenOdd);
+                const int own = Rule((acc + cell.cover) * 512 - cell.area, kEvenOdd);
                 if (own) span(y, x, 1, own);
                 acc += cell.cover;
                 const int end = std::min(bx + next, width);
                 if (acc != 0 && end > x + 1) {
-                    const int run = Rule(acc * 512, evenOdd);
+                    const int run = Rule(acc * 512, kEvenOdd);
                     if (run) span(y, x + 1, end - x - 1, run);
                 }
                 i = next;
@@ -148,7 +159,7 @@ private:
         int32_t x, y, cover, area;
     };
     // Coverage of a signed value in units of 1/131072 of a pixel (256 × 512).
-    static int Rule(int v, bool evenOdd) {
+    static inline int Rule(int v, bool evenOdd) {
         int a = std::abs(v) >> 9;
         if (evenOdd) {
             a &= 511;

@@ -386,13 +386,10 @@ void Composite(Texture& target, const Window& win, const Paint& paint, bool even
         // One colour blended over: the commonest layer, its span code small enough to sit inside
         // the sweep's loop.
         const uint32_t packed = src.Packed();
+        const ScanlineCoverage::Box box = cov.SweepBounds();
+        Color32* const origin = px + size_t(oy) * size_t(tw) + size_t(ox);
         cov.Sweep(evenOdd, [&](int ly0, int lx0, int n, int c) {
-            const int x = lx0 + ox, y = ly0 + oy;
-            lx = std::min(lx, x);
-            hx = std::max(hx, x + n);
-            ly = std::min(ly, y);
-            hy = std::max(hy, y + 1);
-            Color32* out = px + size_t(y) * size_t(tw) + size_t(x);
+            Color32* out = origin + size_t(ly0) * size_t(tw) + size_t(lx0);
             const uint32_t a = (srcA * uint32_t(c) + 128) >> 8;  // c is 0..256
             if (a >= 65536) {
                 if (n >= 16) {
@@ -407,7 +404,8 @@ void Composite(Texture& target, const Window& win, const Paint& paint, bool even
             if (n == 1) BlendPixel(*out, src.r, src.g, src.b, a, false);  // an edge pixel
             else BlendRun(out, n, src, a, false);
         }, rowHint);
-        if (hx > lx && hy > ly) target.MutableData({lx, ly, hx - lx, hy - ly});
+        // What may have changed, marked once rather than span by span.
+        if (box.x1 > box.x0 && box.y1 > box.y0) target.MutableData({box.x0 + ox, box.y0 + oy, box.x1 - box.x0, box.y1 - box.y0});
         return;
     }
     cov.Sweep(evenOdd, [&](int ly0, int lx0, int n, int c) {
