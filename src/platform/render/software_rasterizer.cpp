@@ -735,19 +735,9 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
     const Window full = WindowOf(target, params);
     if (full.empty()) return;
     ScanlineCoverage& cov = t_cov;
-    const int tw = target.width();
-    // A cleared target need not be read: each band is painted in a small buffer of its own,
-    // then copied out, so every pixel of the target is written once and none is fetched before.
-    // (Masks are on the target's grid, so a masked batch paints in place.)
-    const bool scratch = clearTo && !params.mask;
-    thread_local std::unique_ptr<Texture> t_band;
-    if (scratch && (!t_band || t_band->width() != full.width || t_band->height() < kBandRows))
-        t_band = std::make_unique<Texture>(full.width, kBandRows);
     for (int by = full.y; by < full.y + full.height; by += kBandRows) {
         const int rows = std::min(kBandRows, full.y + full.height - by);
-        Texture& paint = scratch ? *t_band : target;
-        // The band on the texture painted: rows of the target, or the buffer's first rows.
-        const Window win = scratch ? Window{0, 0, full.width, rows} : Window{full.x, by, full.width, rows};
+        const Window win{full.x, by, full.width, rows};
         RasterParams bandParams = params;
         bandParams.clip = PixelRect{win.x, win.y, win.width, win.height};
         // The last opaque rectangle over the whole band hides the clear and every layer before it;
@@ -772,11 +762,10 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
             }
         }
         if (clearTo && !covered) {
-            Color32* px = paint.MutableData({win.x, win.y, win.width, win.height});
-            // In the painted texture's columns.
-            const int a = keepFrom - full.x + win.x, b = keepTo - full.x + win.x;
+            Color32* px = target.MutableData({win.x, win.y, win.width, win.height});
+            const int a = keepFrom, b = keepTo;
             for (int y = win.y; y < win.y + win.height; ++y) {
-                Color32* row = px + size_t(y) * size_t(paint.width());
+                Color32* row = px + size_t(y) * size_t(target.width());
                 if (b > a) {
                     FillPixels(row + win.x, size_t(a - win.x), *clearTo);
                     FillPixels(row + b, size_t(win.x + win.width - b), *clearTo);
@@ -785,8 +774,6 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
                 }
             }
         }
-        // Target pixels to the painted texture's.
-        const float sx = float(full.x - win.x), sy = float(by - win.y);
         // Layers reach a band through their pixel box (a pixel of margin for the antialiased edge).
         const float bandTop = float(by), bandBottom = float(by + rows);
         const float left = float(full.x) - 1, right = float(full.x + full.width) + 1;
@@ -795,15 +782,14 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
             if (item.y1 < bandTop - 1 || item.y0 > bandBottom + 1 || item.x1 < left || item.x0 > right) continue;
             if (item.mesh >= 0) {
                 const LayerBatch::MeshItem& m = batch.meshes_[size_t(item.mesh)];
-                DrawMesh(paint, *m.mesh, Affine2D::Translate({-sx, -sy}) * m.worldToPixel, m.texture.get(),
-                         bandParams);
+                DrawMesh(target, *m.mesh, m.worldToPixel, m.texture.get(), bandParams);
                 continue;
             }
             Paint colour;
             colour.base = item.color * params.tint;
             if (colour.base.a <= 0 && !params.replace) continue;
             // Points relative to the window's corner.
-            const float ox = float(win.x) + sx, oy = float(win.y) + sy;
+            const float ox = float(win.x), oy = float(win.y);
             auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
             const float w = float(win.width), h = float(win.height);
             cov.BeginBox(win.width, win.height, clampTo(std::floor(item.x0 - ox) - 1, w),
@@ -822,14 +808,7 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
                     p = q;
                 }
             }
-            Composite(paint, win, colour, item.evenOdd, bandParams);
-        }
-        if (scratch) {
-            Color32* out = target.MutableData({full.x, by, full.width, rows});
-            const Color32* in = t_band->data();
-            for (int y = 0; y < rows; ++y)
-                std::memcpy(static_cast<void*>(out + size_t(by + y) * size_t(tw) + size_t(full.x)),
-                            in + size_t(y) * size_t(full.width), size_t(full.width) * sizeof(Color32));
+            Composite(target, win, colour, item.evenOdd, bandParams);
         }
     }
 }
