@@ -22,6 +22,23 @@
 #include "platform/render/texture.h"
 
 namespace {
+// The Adler-32 of two byte runs one after the other, from each run's own and the second's length
+// (the sums of the second shift by the first's total). Done here rather than by zlib's
+// adler32_combine, whose length argument changes type with the library's large-file setting.
+uint32_t AdlerJoin(uint32_t first, uint32_t second, uint64_t secondLength) {
+    constexpr uint32_t kMod = 65521;
+    const uint32_t rem = uint32_t(secondLength % kMod);
+    uint32_t sum1 = first & 0xffff;
+    uint32_t sum2 = uint32_t((uint64_t(rem) * sum1) % kMod);
+    sum1 += (second & 0xffff) + kMod - 1;
+    sum2 += ((first >> 16) & 0xffff) + ((second >> 16) & 0xffff) + kMod - rem;
+    if (sum1 >= kMod) sum1 -= kMod;
+    if (sum1 >= kMod) sum1 -= kMod;
+    if (sum2 >= 2 * kMod) sum2 -= 2 * kMod;
+    if (sum2 >= kMod) sum2 -= kMod;
+    return sum1 | (sum2 << 16);
+}
+
 // Pictures larger than this are refused rather than allocated: no texture of the game comes
 // near it, and a forged header must not make us reserve gigabytes.
 constexpr png_uint_32 kMaxSide = 16384;
@@ -411,7 +428,7 @@ bool EncodeStriped(int width, int height, const Color32* pixels, int rowsPerStri
             work(lock, &s);
             if (!s.ready) break;
         }
-        adler = adler32_combine(adler, s.adler, z_off_t(s.rawBytes));
+        adler = AdlerJoin(uint32_t(adler), uint32_t(s.adler), uint64_t(s.rawBytes));
         if (k + 1 == count) {
             uint8_t tail[4];
             for (int i = 0; i < 4; ++i) tail[i] = uint8_t(uint32_t(adler) >> (24 - 8 * i));
