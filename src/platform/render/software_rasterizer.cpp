@@ -164,7 +164,7 @@ Shade MakeShade(const Paint& paint) {
 // The bilinear mix of four texels with weights `wt` (summing to 65536), premultiplied as
 // Texture::Sample mixes: straight colour out in 0..255; false (and transparent black) when
 // all four are transparent.
-inline bool MixTexels(const Color32 q[4], const uint32_t wt[4], uint32_t out[4]) {
+[[gnu::always_inline]] inline bool MixTexels(const Color32 q[4], const uint32_t wt[4], uint32_t out[4]) {
     if ((q[0].a & q[1].a & q[2].a & q[3].a) == 255) {
         out[0] = (wt[0] * q[0].r + wt[1] * q[1].r + wt[2] * q[2].r + wt[3] * q[3].r + 32768) >> 16;
         out[1] = (wt[0] * q[0].g + wt[1] * q[1].g + wt[2] * q[2].g + wt[3] * q[3].g + 32768) >> 16;
@@ -219,8 +219,34 @@ inline void SampleTexel(const Texture& t, bool point, float fx, float fy, uint32
 
 // A run of `n` pixels of coverage `c` (0..256) painted with a non-uniform paint, or under a
 // mask: `lx`, `ly` in the coverage window (where the paint is evaluated), `x`, `y` on the target.
+// The pixels [first, end) of a run of `n` whose texel positions f(i) = f0 + df i (both axes) lie
+// where a bilinear sample needs no clamping: 0 <= f < size - 1, a pixel of margin kept at each
+// end for the rounding of the fixed-point steps. Empty (first >= end) when there are none.
+void InsideTexels(float fx0, float dfx, float fy0, float dfy, float wmax, float hmax, int n, int& first, int& end) {
+    float lo = 0, hi = float(n - 1);
+    auto keep = [&](float f0, float df, float most) {
+        // 0 <= f0 + df i < most
+        if (df == 0) {
+            if (!(f0 >= 0 && f0 < most)) hi = -1;
+            return;
+        }
+        const float a = (0 - f0) / df, b = (most - f0) / df;
+        lo = std::max(lo, std::min(a, b));
+        hi = std::min(hi, std::max(a, b));
+    };
+    keep(fx0, dfx, wmax);
+    keep(fy0, dfy, hmax);
+    if (!(lo <= hi)) {
+        first = end = 0;
+        return;
+    }
+    first = int(std::ceil(lo)) + 1;
+    end = int(std::floor(hi));  // the last inside pixel, less one
+    if (end < first) first = end = 0;
+}
+
 void PaintRun(Color32* out, int lx, int ly, int n, int c, int x, int y, const Paint& paint, const Shade& shade,
-              const Texture* mask, bool replace) {
+              const Texture* mask, bool replace, bool split = true) {
     const Color32* maskRow = nullptr;
     int maskEnd = 0;
     if (mask) {
@@ -274,7 +300,20 @@ void PaintRun(Color32* out, int lx, int ly, int n, int c, int x, int y, const Pa
         const float fx0 = shade.u0 + shade.ux * px + shade.uy * py, fy0 = shade.v0 + shade.vx * px + shade.vy * py;
         const float fx1 = fx0 + shade.ux * float(n - 1), fy1 = fy0 + shade.vx * float(n - 1);
         const float wmax = float(tw - 1), hmax = float(th - 1);
-        if (fx0 >= 0 && fx1 >= 0 && fy0 >= 0 && fy1 >= 0 && fx0 < wmax && fx1 < wmax && fy0 < hmax && fy1 < hmax) {
+        const bool inside = fx0 >= 0 && fx1 >= 0 && fy0 >= 0 && fy1 >= 0 && fx0 < wmax && fx1 < wmax && fy0 < hmax && fy1 < hmax;
+        if (!inside && split && n > 8) {
+            // A run whose ends sample the texture's border (a quad over the whole texture): its
+            // middle takes the fast loop, its ends the general one.
+            int first = 0, end = 0;
+            InsideTexels(fx0, shade.ux, fy0, shade.vx, wmax, hmax, n, first, end);
+            if (end > first) {
+                PaintRun(out, lx, ly, first, c, x, y, paint, shade, mask, replace, false);
+                PaintRun(out + first, lx + first, ly, end - first, c, x + first, y, paint, shade, mask, replace, false);
+                PaintRun(out + end, lx + end, ly, n - end, c, x + end, y, paint, shade, mask, replace, false);
+                return;
+            }
+        }
+        if (inside) {
             const Color32* tex = t.data();
             int32_t fx = int32_t(fx0 * 65536.0f), fy = int32_t(fy0 * 65536.0f);
             const int32_t dfx = int32_t(shade.ux * 65536.0f), dfy = int32_t(shade.vx * 65536.0f);
@@ -290,21 +329,25 @@ void PaintRun(Color32* out, int lx, int ly, int n, int c, int x, int y, const Pa
                 }
                 // Clamped again in fixed point: the stepped position may creep past the last
                 // texel by a rounding step.
-                const int xi = std::min(fx >> 16, tw - 2), yi = std::min(fy >> 16, th - 2);
+                const int xi = std::clamp(fx >> 16, 0, tw - 2), yi = std::clamp(fy >> 16, 0, th - 2);
                 const uint32_t tx = uint32_t(fx >> 8) & 255u, ty = uint32_t(fy >> 8) & 255u;
                 const Color32* p0 = tex + size_t(yi) * size_t(tw) + size_t(xi);
                 const Color32* p1 = p0 + tw;
                 const Color32 q[4] = {p0[0], p0[1], p1[0], p1[1]};
+                if ((q[0].a | q[1].a | q[2].a | q[3].a) == 0 && !replace) continue;  // nothing there yet
                 const uint32_t wt[4] = {(256 - tx) * (256 - ty), tx * (256 - ty), (256 - tx) * ty, tx * ty};
                 uint32_t col[4];
                 if (!MixTexels(q, wt, col)) {
                     if (replace) BlendPixel(out[i], 0, 0, 0, 0, true);
                     continue;
                 }
-                for (int k = 0; k < 4; ++k) col[k] = (col[k] * base[k] + 128) >> 8;
-                const uint32_t a = uint32_t((uint64_t(cov * col[3]) * 16843009u + (1u << 23)) >> 24);
+                // Channel by channel in registers: a vector read of the four just written one by
+                // one would wait on the stores.
+                const uint32_t r = (col[0] * base[0] + 128) >> 8, g = (col[1] * base[1] + 128) >> 8;
+                const uint32_t b = (col[2] * base[2] + 128) >> 8, al = (col[3] * base[3] + 128) >> 8;
+                const uint32_t a = uint32_t((uint64_t(cov * al) * 16843009u + (1u << 23)) >> 24);
                 if (a == 0 && !replace) continue;
-                BlendPixel(out[i], col[0], col[1], col[2], std::min<uint32_t>(a, 65536), replace);
+                BlendPixel(out[i], r, g, b, std::min<uint32_t>(a, 65536), replace);
             }
             return;
         }

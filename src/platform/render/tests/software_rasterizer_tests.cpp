@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/render/mesh.h"
@@ -310,5 +311,39 @@ TEST(SoftwareRasterizerTest, ABatchPaintsBandByBandWhatItsLayersPaintOneByOne) {
                 worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
             }
         EXPECT_LE(worst, 1) << (clip ? "clipped" : "whole");
+    }
+}
+
+// A bilinear texture drawn over a quad of its own extent, shrunk (as a picture-sized fill texture
+// is on screen) and grown (its border pixels then sample outside it, clamped): every pixel shows
+// what sampling the texture at the pixel's centre gives, partly transparent texels and a mask
+// included.
+TEST(SoftwareRasterizerTest, AScaledTextureShowsItsSampleAtEveryPixel) {
+    Texture tex(70, 45);
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < 70; ++x)
+            tex.SetPixel(x, y, Color32(uint8_t(3 * x), uint8_t(5 * y), uint8_t((x * y) % 251), uint8_t(x < 20 ? 255 : 40 + 4 * y)));
+    for (const auto [w, h] : {std::pair{30, 20}, std::pair{100, 64}}) {
+        Texture mask(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) mask.SetPixel(x, y, Color32(0, 0, 0, uint8_t(x == 7 ? 0 : 255 - 3 * (y % 64))));
+        for (const Texture* m : {static_cast<const Texture*>(nullptr), static_cast<const Texture*>(&mask)}) {
+            Texture target(w, h);
+            RasterParams p;
+            p.mask = m;
+            SoftwareRasterizer::DrawTexturedQuad(target, tex, Rect(0, 0, float(w), float(h)), Affine2D{}, p);
+            int worst = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    Color s = tex.Sample((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h));
+                    if (m) s.a *= float(m->GetPixel(x, y).a) / 255;
+                    const Color32 want = s.a > 0 ? Color32(s) : Color32(0, 0, 0, 0);
+                    const Color32 got = target.GetPixel(x, y);
+                    worst = std::max(worst, std::abs(want.a - got.a));
+                    if (want.a > 8)
+                        worst = std::max({worst, std::abs(want.r - got.r), std::abs(want.g - got.g), std::abs(want.b - got.b)});
+                }
+            EXPECT_LE(worst, 2) << w << "x" << h << (m ? " masked" : " plain");
+        }
     }
 }
