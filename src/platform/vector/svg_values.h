@@ -37,6 +37,8 @@ public:
     bool Consume(std::string_view word, bool ignoreCase = false);
 
 private:
+    bool NumberByCharacters(float& out);
+
     const char* begin_;
     const char* p_;
     const char* end_;
