@@ -121,10 +121,17 @@ std::string_view LocalName(std::string_view qname) {
 
 class Importer {
 public:
-    Importer(std::string_view text, const SvgImportOptions& options) : opt_(options) {
+    Importer(std::string_view text, const SvgImportOptions& options) : opt_(options), buffer_(ThreadBuffer()) {
+        buffer_.reserve(text.size() + 1);
         buffer_.assign(text.begin(), text.end());
         buffer_.push_back('\0');
     }
+    ~Importer() {
+        // A thread keeps its text buffer for the next document, unless this one was huge.
+        if (buffer_.capacity() > kKeptBufferSize) std::vector<char>().swap(buffer_);
+    }
+    Importer(const Importer&) = delete;
+    Importer& operator=(const Importer&) = delete;
 
     VectorScene Run() {
         // Parsing in place keeps attribute values inside our buffer, so an error in one can be
@@ -889,7 +896,14 @@ private:
     }
 
     const SvgImportOptions& opt_;
-    std::vector<char> buffer_;
+    // The document text, parsed in place. Each thread reuses one buffer, which spares the
+    // allocator a large block (and the clean-up it sets off) per document.
+    static constexpr size_t kKeptBufferSize = size_t(4) << 20;
+    static std::vector<char>& ThreadBuffer() {
+        thread_local std::vector<char> buffer;
+        return buffer;
+    }
+    std::vector<char>& buffer_;
     pugi::xml_document doc_;
     mutable std::unordered_map<std::string_view, pugi::xml_node> idMap_;  // id → element, see Ids()
     mutable bool idsIndexed_ = false;

@@ -14,7 +14,7 @@
 #include "platform/core/math.h"
 
 namespace {
-inline bool IsWsp(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+inline bool IsWsp(char c) { return SvgScanner::IsWsp(c); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -120,92 +120,11 @@ bool ParseColorArgs(SvgScanner& s, float v[4], bool pct[4], int& count) {
 }
 }  // namespace
 
-void SvgScanner::SkipWsp() {
-    while (p_ < end_ && IsWsp(*p_)) ++p_;
-}
-
-void SvgScanner::SkipCommaWsp() {
-    SkipWsp();
-    if (p_ < end_ && *p_ == ',') {
-        ++p_;
-        SkipWsp();
-    }
-}
-
-namespace {
-// The bytes of `v` (eight characters, the first in the lowest byte) that are not ASCII digits,
-// flagged by their high bits. Only the lowest flagged byte is exact: carries run upwards from it.
-inline uint64_t NonDigitBytes(uint64_t v) {
-    const uint64_t x = v ^ 0x3030303030303030ull;  // '0'..'9' become 0..9, everything else more
-    return ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
-}
-
-// The value of the first `n` (1..7) characters of `v`, all digits.
-inline uint64_t DigitsValue(uint64_t v, int n) {
-    // Shifted up, the digits are preceded by zeros: an eight-digit number with leading zeros.
-    uint64_t x = (v ^ 0x3030303030303030ull) << (64 - 8 * n);
-    x = x * 10 + (x >> 8);  // pairs
-    x = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-         (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-        32;
-    return uint32_t(x);
-}
-
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-}  // namespace
-
-bool SvgScanner::Number(float& out) {
-    // The common form, [sign] up to seven digits [. up to seven digits] with no exponent and
-    // eight characters to read at each run of digits, is read eight characters at a time.
-    // Anything else takes the character by character way below; both give the same value.
-    const char* p = p_;
-    const bool neg = p < end_ && *p == '-';
-    p += p < end_ && (*p == '-' || *p == '+');
-    if (std::endian::native == std::endian::little && end_ - p >= 8) {
-        uint64_t v;
-        std::memcpy(&v, p, 8);
-        const uint64_t flags = NonDigitBytes(v);
-        const int n = flags ? std::countr_zero(flags) >> 3 : 8;
-        if (n < 8) {
-            const char after = p[n];
-            uint64_t mant = n ? DigitsValue(v, n) : 0;
-            int frac = 0;
-            const char* q = p + n;
-            bool ok = n > 0;
-            if (after == '.') {
-                ++q;
-                ok = false;
-                if (end_ - q >= 8) {
-                    std::memcpy(&v, q, 8);
-                    const uint64_t f = NonDigitBytes(v);
-                    frac = f ? std::countr_zero(f) >> 3 : 8;
-                    if (frac < 8 && (n > 0 || frac > 0)) {
-                        if (frac) mant = mant * kPow10Int[frac] + DigitsValue(v, frac);
-                        q += frac;
-                        ok = true;
-                    }
-                }
-            }
-            if (ok && (q >= end_ || (*q != 'e' && *q != 'E'))) {
-                outOfRange_ = false;
-                // The sign is set without a branch: signs alternate unpredictably in path data.
-                // Rounding is symmetric, so this is the float of the negated quotient.
-                const float magnitude = float(double(mant) / kPow10[frac]);
-                out = std::bit_cast<float>(std::bit_cast<uint32_t>(magnitude) | (uint32_t(neg) << 31));
-                p_ = q;
-                return true;
-            }
-        }
-    }
-    return NumberByCharacters(out);
-}
-
 bool SvgScanner::NumberByCharacters(float& out) {
-    // One pass reads the sign, the digits and the point; short plain decimals (nearly every
-    // number of a picture) are converted here: up to 15 significant digits fit a double exactly,
-    // and one division by an exact power of ten rounds correctly. A longer mantissa or an
-    // exponent goes through fast_float (also correctly rounded).
+    // One pass reads the sign, the digits and the point; short plain decimals are converted
+    // here: up to 15 significant digits fit a double exactly, and one division by an exact power
+    // of ten rounds correctly. A longer mantissa or an exponent goes through fast_float (also
+    // correctly rounded).
     outOfRange_ = false;
     const char* p = p_;
     const char* const start = p;
@@ -245,7 +164,7 @@ bool SvgScanner::NumberByCharacters(float& out) {
         }
     }
     if (!exponent && digits <= 15) {
-        const double v = double(mant) / kPow10[frac];
+        const double v = double(mant) / svg_number_detail::kPow10[frac];
         out = float(neg ? -v : v);
         p_ = p;
         return true;

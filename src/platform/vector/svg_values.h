@@ -2,6 +2,9 @@
 // Readers for the value syntaxes of SVG attributes: numbers, lengths, colours, paints and
 // transform lists. They never throw; a value that does not parse reports false (or an empty
 // optional) and the caller falls back to the property's default, as SVG asks.
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +12,30 @@
 
 #include "platform/core/affine2d.h"
 #include "platform/core/color.h"
+
+namespace svg_number_detail {
+// The bytes of `v` (eight characters, the first in the lowest byte) that are not ASCII digits,
+// flagged by their high bits. Only the lowest flagged byte is exact: carries run upwards from it.
+inline uint64_t NonDigitBytes(uint64_t v) {
+    const uint64_t x = v ^ 0x3030303030303030ull;  // '0'..'9' become 0..9, everything else more
+    return ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
+}
+
+// The value of the first `n` (1..7) characters of `v`, all digits.
+inline uint64_t DigitsValue(uint64_t v, int n) {
+    // Shifted up, the digits are preceded by zeros: an eight-digit number with leading zeros.
+    uint64_t x = (v ^ 0x3030303030303030ull) << (64 - 8 * n);
+    x = x * 10 + (x >> 8);  // pairs
+    x = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    return uint32_t(x);
+}
+
+inline constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+inline constexpr uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+}  // namespace svg_number_detail
 
 /// A cursor over attribute text with the SVG number and separator rules.
 class SvgScanner final {
@@ -21,12 +48,68 @@ public:
     size_t Offset() const { return size_t(p_ - begin_); }
     std::string_view Rest() const { return {p_, size_t(end_ - p_)}; }
 
-    void SkipWsp();
+    static bool IsWsp(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+    void SkipWsp() {
+        while (p_ < end_ && IsWsp(*p_)) ++p_;
+    }
     /// Skips white space and at most one comma (with white space around it).
-    void SkipCommaWsp();
+    void SkipCommaWsp() {
+        SkipWsp();
+        if (p_ < end_ && *p_ == ',') {
+            ++p_;
+            SkipWsp();
+        }
+    }
     /// Reads an SVG number ([+-] digits [. digits] [e[+-]digits]); false (cursor unchanged) if
     /// none is there or it overflows a float.
-    bool Number(float& out);
+    bool Number(float& out) {
+        // The common form, [sign] up to seven digits [. up to seven digits] with no exponent and
+        // eight characters to read at each run of digits, is read here eight characters at a
+        // time (path data is mostly such numbers). Anything else is read character by
+        // character; both give the same value.
+        using namespace svg_number_detail;
+        const char* p = p_;
+        const bool neg = p < end_ && *p == '-';
+        p += p < end_ && (*p == '-' || *p == '+');
+        if (std::endian::native == std::endian::little && end_ - p >= 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            const uint64_t flags = NonDigitBytes(v);
+            const int n = flags ? std::countr_zero(flags) >> 3 : 8;
+            if (n < 8) {
+                uint64_t mant = n ? DigitsValue(v, n) : 0;
+                int frac = 0;
+                const char* q = p + n;
+                bool ok = n > 0;
+                if (*q == '.') {
+                    ++q;
+                    ok = false;
+                    if (end_ - q >= 8) {
+                        std::memcpy(&v, q, 8);
+                        const uint64_t f = NonDigitBytes(v);
+                        frac = f ? std::countr_zero(f) >> 3 : 8;
+                        if (frac < 8 && (n > 0 || frac > 0)) {
+                            if (frac) mant = mant * kPow10Int[frac] + DigitsValue(v, frac);
+                            q += frac;
+                            ok = true;
+                        }
+                    }
+                }
+                if (ok && (q >= end_ || (*q != 'e' && *q != 'E'))) {
+                    // Up to 14 digits fit a double exactly, and one division by an exact power of
+                    // ten rounds correctly. The sign is set without a branch (signs alternate
+                    // unpredictably in path data); rounding is symmetric, so this is the float
+                    // of the negated quotient.
+                    outOfRange_ = false;
+                    const float magnitude = float(double(mant) / kPow10[frac]);
+                    out = std::bit_cast<float>(std::bit_cast<uint32_t>(magnitude) | (uint32_t(neg) << 31));
+                    p_ = q;
+                    return true;
+                }
+            }
+        }
+        return NumberByCharacters(out);
+    }
     /// Whether the last Number call refused a number for being beyond the float range.
     bool OutOfRange() const { return outOfRange_; }
     /// Reads an arc flag: exactly one '0' or '1' character.
