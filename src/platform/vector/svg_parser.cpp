@@ -416,9 +416,9 @@ private:
         if (v == "inherit") return;  // the inherited value is already in place
         float f;
         if (n == Property::Fill) {
-            if (auto p = SvgPaint::Parse(v)) s.fill = *p;
+            if (auto p = SvgPaint::Parse(v)) s.fill = std::move(*p);
         } else if (n == Property::Stroke) {
-            if (auto p = SvgPaint::Parse(v)) s.stroke = *p;
+            if (auto p = SvgPaint::Parse(v)) s.stroke = std::move(*p);
         } else if (n == Property::FillOpacity) {
             if (SvgValues::ParseNumberOrPercent(v, f)) s.fillOpacity = Mathf::Clamp01(f);
         } else if (n == Property::StrokeOpacity) {
@@ -593,12 +593,12 @@ private:
         return c;
     }
 
-    static bool ConvexPolygon(const Contour& c) {
+    bool ConvexPolygon(const Contour& c) {
         if (!c.closed || c.segments.size() < 3) return false;
         // The control polygon (all points in order) turning one way and sweeping round once
         // contains a convex curve; the sweep shows as each coordinate of the edges changing
         // sign at most twice.
-        thread_local std::vector<Vector2> pts;
+        std::vector<Vector2>& pts = polygonPoints_;
         pts.clear();
         for (const PathSegment& s : c.segments) {
             for (Vector2 p : {s.P0, s.P1, s.P2})
@@ -609,8 +609,8 @@ private:
         if (n < 3) return false;
         int sign = 0, flips[2] = {0, 0};
         float prev[2] = {0, 0}, first[2] = {0, 0};
-        for (size_t i = 0; i < n; ++i) {
-            const Vector2 a = pts[i], b = pts[(i + 1) % n], d = pts[(i + 2) % n];
+        for (size_t i = 0, i1 = 1, i2 = 2; i < n; ++i, i1 = i1 + 1 == n ? 0 : i1 + 1, i2 = i2 + 1 == n ? 0 : i2 + 1) {
+            const Vector2 a = pts[i], b = pts[i1], d = pts[i2];
             const Vector2 e1 = b - a, e2 = d - b;
             const double cross = double(e1.x) * e2.y - double(e1.y) * e2.x;
             if (std::fabs(cross) > 1e-9) {
@@ -908,6 +908,7 @@ private:
     mutable std::unordered_map<std::string_view, pugi::xml_node> idMap_;  // id → element, see Ids()
     mutable bool idsIndexed_ = false;
     std::vector<Declaration> declarations_;  // ApplyProperties' scratch list
+    std::vector<Vector2> polygonPoints_;      // ConvexPolygon's scratch list
     std::unordered_set<std::string> patternsInProgress_;
     VectorScene scene_;
     Affine2D rootTransform_;
