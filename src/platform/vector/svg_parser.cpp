@@ -618,12 +618,14 @@ private:
                 if (sign == 0) sign = sg;
                 else if (sg != sign) return false;
             }
+            // Sign changes are counted without branches: edge directions are unpredictable.
             const float comp[2] = {e1.x, e1.y};
             for (int k = 0; k < 2; ++k) {
-                if (comp[k] == 0) continue;
-                if (prev[k] != 0 && (comp[k] > 0) != (prev[k] > 0)) ++flips[k];
-                if (first[k] == 0) first[k] = comp[k];
-                prev[k] = comp[k];
+                const float v = comp[k];
+                const bool moves = v != 0;
+                flips[k] += int(moves && prev[k] != 0 && (v > 0) != (prev[k] > 0));
+                first[k] = first[k] == 0 && moves ? v : first[k];
+                prev[k] = moves ? v : prev[k];
             }
         }
         for (int k = 0; k < 2; ++k)

@@ -152,14 +152,18 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
         result.error = what;
         result.errorOffset = s.Offset();
     };
-    auto num = [&](float& v) {
-        s.SkipCommaWsp();
-        if (!s.Number(v)) {
-            fail(s.OutOfRange() ? "a number is out of range (a float holds up to 3.4e38)" : "a number was expected");
-            return false;
+    // `count` numbers, each after optional white space and a comma.
+    auto nums = [&](float* v, int count) {
+        for (int i = 0; i < count; ++i) {
+            s.SkipCommaWsp();
+            if (!s.Number(v[i])) {
+                fail(s.OutOfRange() ? "a number is out of range (a float holds up to 3.4e38)" : "a number was expected");
+                return false;
+            }
         }
         return true;
     };
+    auto num = [&](float& v) { return nums(&v, 1); };
     auto flag = [&](bool& v) {
         s.SkipCommaWsp();
         if (!s.Flag(v)) {
@@ -198,9 +202,9 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
         bool ok = true;
         switch (up) {
             case 'M': {
-                float x, y;
-                if (!(ok = num(x) && num(y))) break;
-                cur = base + Vector2(x, y);
+                float v[2];
+                if (!(ok = nums(v, 2))) break;
+                cur = base + Vector2(v[0], v[1]);
                 b.MoveTo(cur);
                 lastCtrl = cur;
                 // Coordinates after a move-to are line-tos.
@@ -209,10 +213,11 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
             }
             case 'L': case 'H': case 'V': {
                 Vector2 p = cur;
-                float v, w;
+                float v;
                 if (up == 'L') {
-                    if (!(ok = num(v) && num(w))) break;
-                    p = base + Vector2(v, w);
+                    float xy[2];
+                    if (!(ok = nums(xy, 2))) break;
+                    p = base + Vector2(xy[0], xy[1]);
                 } else if (up == 'H') {
                     if (!(ok = num(v))) break;
                     p.x = (rel ? cur.x : 0) + v;
@@ -228,14 +233,12 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
                 Vector2 c1, c2, p;
                 float v[6];
                 if (up == 'C') {
-                    for (int i = 0; i < 6 && ok; ++i) ok = num(v[i]);
-                    if (!ok) break;
+                    if (!(ok = nums(v, 6))) break;
                     c1 = base + Vector2(v[0], v[1]);
                     c2 = base + Vector2(v[2], v[3]);
                     p = base + Vector2(v[4], v[5]);
                 } else {
-                    for (int i = 0; i < 4 && ok; ++i) ok = num(v[i]);
-                    if (!ok) break;
+                    if (!(ok = nums(v, 4))) break;
                     const char pu = char(prevCmd >= 'a' ? prevCmd - 'a' + 'A' : prevCmd);
                     c1 = (pu == 'C' || pu == 'S') ? cur * 2.0f - lastCtrl : cur;
                     c2 = base + Vector2(v[0], v[1]);
@@ -250,13 +253,11 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
                 Vector2 q, p;
                 float v[4];
                 if (up == 'Q') {
-                    for (int i = 0; i < 4 && ok; ++i) ok = num(v[i]);
-                    if (!ok) break;
+                    if (!(ok = nums(v, 4))) break;
                     q = base + Vector2(v[0], v[1]);
                     p = base + Vector2(v[2], v[3]);
                 } else {
-                    for (int i = 0; i < 2 && ok; ++i) ok = num(v[i]);
-                    if (!ok) break;
+                    if (!(ok = nums(v, 2))) break;
                     const char pu = char(prevCmd >= 'a' ? prevCmd - 'a' + 'A' : prevCmd);
                     q = (pu == 'Q' || pu == 'T') ? cur * 2.0f - lastCtrl : cur;
                     p = base + Vector2(v[0], v[1]);

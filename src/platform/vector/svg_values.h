@@ -34,7 +34,7 @@ inline uint64_t DigitsValue(uint64_t v, int n) {
 
 inline constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-inline constexpr uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+inline constexpr int64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 }  // namespace svg_number_detail
 
 /// A cursor over attribute text with the SVG number and separator rules.
@@ -77,7 +77,7 @@ public:
             const uint64_t flags = NonDigitBytes(v);
             const int n = flags ? std::countr_zero(flags) >> 3 : 8;
             if (n < 8) {
-                uint64_t mant = n ? DigitsValue(v, n) : 0;
+                int64_t mant = n ? int64_t(DigitsValue(v, n)) : 0;
                 int frac = 0;
                 const char* q = p + n;
                 bool ok = n > 0;
@@ -89,7 +89,7 @@ public:
                         const uint64_t f = NonDigitBytes(v);
                         frac = f ? std::countr_zero(f) >> 3 : 8;
                         if (frac < 8 && (n > 0 || frac > 0)) {
-                            if (frac) mant = mant * kPow10Int[frac] + DigitsValue(v, frac);
+                            if (frac) mant = mant * kPow10Int[frac] + int64_t(DigitsValue(v, frac));
                             q += frac;
                             ok = true;
                         }
