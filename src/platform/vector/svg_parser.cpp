@@ -104,6 +104,14 @@ Property PropertyOf(std::string_view name) {
         {"stop-color", Property::StopColor},
         {"stop-opacity", Property::StopOpacity},
     };
+    // Most attributes that are not properties (d, x, width, points, ...) are told apart by
+    // their first letter.
+    switch (name.empty() ? '\0' : name[0]) {
+        case 'c': case 'd': case 'f': case 'o': case 's': case 'v':
+            break;
+        default:
+            return Property::Other;
+    }
     for (const Entry& e : kProperties)
         if (e.name == name) return e.property;
     return Property::Other;
@@ -122,9 +130,9 @@ std::string_view LocalName(std::string_view qname) {
 class Importer {
 public:
     Importer(std::string_view text, const SvgImportOptions& options) : opt_(options), buffer_(ThreadBuffer()) {
-        buffer_.reserve(text.size() + 1);
-        buffer_.assign(text.begin(), text.end());
-        buffer_.push_back('\0');
+        buffer_.resize(text.size() + 1);
+        if (!text.empty()) std::memcpy(buffer_.data(), text.data(), text.size());
+        buffer_[text.size()] = '\0';
     }
     ~Importer() {
         // A thread keeps its text buffer for the next document, unless this one was huge.
@@ -489,6 +497,9 @@ private:
               bool topLevel) {
         if (depth > opt_.maxDepth)
             Fail(OffsetOf(el.name()), FormatIndexed("elements nest deeper than {0} levels", opt_.maxDepth));
+        size_t elements = 0;
+        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) elements += c.type() == pugi::node_element;
+        parent.children.reserve(parent.children.size() + elements);
         for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
             const std::string_view name = LocalName(c.name());
