@@ -154,14 +154,9 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
     };
     // `count` numbers, each after optional white space and a comma.
     auto nums = [&](float* v, int count) {
-        for (int i = 0; i < count; ++i) {
-            s.SkipCommaWsp();
-            if (!s.Number(v[i])) {
-                fail(s.OutOfRange() ? "a number is out of range (a float holds up to 3.4e38)" : "a number was expected");
-                return false;
-            }
-        }
-        return true;
+        if (s.Numbers(v, count)) return true;
+        fail(s.OutOfRange() ? "a number is out of range (a float holds up to 3.4e38)" : "a number was expected");
+        return false;
     };
     auto num = [&](float& v) { return nums(&v, 1); };
     auto flag = [&](bool& v) {

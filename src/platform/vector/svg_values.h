@@ -14,27 +14,8 @@
 #include "platform/core/color.h"
 
 namespace svg_number_detail {
-// The bytes of `v` (eight characters, the first in the lowest byte) that are not ASCII digits,
-// flagged by their high bits. Only the lowest flagged byte is exact: carries run upwards from it.
-inline uint64_t NonDigitBytes(uint64_t v) {
-    const uint64_t x = v ^ 0x3030303030303030ull;  // '0'..'9' become 0..9, everything else more
-    return ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
-}
-
-// The value of the first `n` (1..7) characters of `v`, all digits.
-inline uint64_t DigitsValue(uint64_t v, int n) {
-    // Shifted up, the digits are preceded by zeros: an eight-digit number with leading zeros.
-    uint64_t x = (v ^ 0x3030303030303030ull) << (64 - 8 * n);
-    x = x * 10 + (x >> 8);  // pairs
-    x = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-         (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-        32;
-    return uint32_t(x);
-}
-
 inline constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-inline constexpr int64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 }  // namespace svg_number_detail
 
 /// A cursor over attribute text with the SVG number and separator rules.
@@ -63,52 +44,35 @@ public:
     /// Reads an SVG number ([+-] digits [. digits] [e[+-]digits]); false (cursor unchanged) if
     /// none is there or it overflows a float.
     bool Number(float& out) {
-        // The common form, [sign] up to seven digits [. up to seven digits] with no exponent and
-        // eight characters to read at each run of digits, is read here eight characters at a
-        // time (path data is mostly such numbers). Anything else is read character by
-        // character; both give the same value.
-        using namespace svg_number_detail;
-        const char* p = p_;
-        const bool neg = p < end_ && *p == '-';
-        p += p < end_ && (*p == '-' || *p == '+');
-        if (std::endian::native == std::endian::little && end_ - p >= 8) {
-            uint64_t v;
-            std::memcpy(&v, p, 8);
-            const uint64_t flags = NonDigitBytes(v);
-            const int n = flags ? std::countr_zero(flags) >> 3 : 8;
-            if (n < 8) {
-                int64_t mant = n ? int64_t(DigitsValue(v, n)) : 0;
-                int frac = 0;
-                const char* q = p + n;
-                bool ok = n > 0;
-                if (*q == '.') {
-                    ++q;
-                    ok = false;
-                    if (end_ - q >= 8) {
-                        std::memcpy(&v, q, 8);
-                        const uint64_t f = NonDigitBytes(v);
-                        frac = f ? std::countr_zero(f) >> 3 : 8;
-                        if (frac < 8 && (n > 0 || frac > 0)) {
-                            if (frac) mant = mant * kPow10Int[frac] + int64_t(DigitsValue(v, frac));
-                            q += frac;
-                            ok = true;
-                        }
-                    }
-                }
-                if (ok && (q >= end_ || (*q != 'e' && *q != 'E'))) {
-                    // Up to 14 digits fit a double exactly, and one division by an exact power of
-                    // ten rounds correctly. The sign is set without a branch (signs alternate
-                    // unpredictably in path data); rounding is symmetric, so this is the float
-                    // of the negated quotient.
-                    outOfRange_ = false;
-                    const float magnitude = float(double(mant) / kPow10[frac]);
-                    out = std::bit_cast<float>(std::bit_cast<uint32_t>(magnitude) | (uint32_t(neg) << 31));
-                    p_ = q;
-                    return true;
-                }
-            }
+        if (const char* q = PlainNumber(p_, end_, out)) {
+            p_ = q;
+            outOfRange_ = false;
+            return true;
         }
         return NumberByCharacters(out);
+    }
+    /// Reads `count` numbers, each after white space and at most one comma, as SkipCommaWsp and
+    /// Number would; false at the first that is not there (the cursor stays before it).
+    bool Numbers(float* out, int count) {
+        // The cursor stays in a register for the run of numbers.
+        const char* p = p_;
+        for (int i = 0; i < count; ++i) {
+            while (p < end_ && IsWsp(*p)) ++p;
+            if (p < end_ && *p == ',') {
+                ++p;
+                while (p < end_ && IsWsp(*p)) ++p;
+            }
+            if (const char* q = PlainNumber(p, end_, out[i])) {
+                p = q;
+                continue;
+            }
+            p_ = p;
+            if (!NumberByCharacters(out[i])) return false;
+            p = p_;
+        }
+        p_ = p;
+        outOfRange_ = false;
+        return true;
     }
     /// Whether the last Number call refused a number for being beyond the float range.
     bool OutOfRange() const { return outOfRange_; }
@@ -120,6 +84,33 @@ public:
     bool Consume(std::string_view word, bool ignoreCase = false);
 
 private:
+    // The common form of a number, [sign] digits [. digits] with at most 15 digits and no
+    // exponent, read in one pass (path data is mostly such numbers): the end of the number, or
+    // null when the text at `p` has another form (NumberByCharacters reads it, to the same value).
+    static const char* PlainNumber(const char* p, const char* end, float& out) {
+        const bool neg = p < end && *p == '-';
+        p += p < end && (*p == '-' || *p == '+');
+        const char* const start = p;
+        uint64_t mant = 0;
+        for (; p < end && unsigned(*p - '0') < 10; ++p) mant = mant * 10 + unsigned(*p - '0');
+        int frac = 0;
+        const bool dot = p < end && *p == '.';
+        if (dot) {
+            const char* const fracStart = ++p;
+            for (; p < end && unsigned(*p - '0') < 10; ++p) mant = mant * 10 + unsigned(*p - '0');
+            frac = int(p - fracStart);
+            if (frac == 0 && p - 1 == start) return nullptr;  // a lone "."
+        } else if (p == start) {
+            return nullptr;
+        }
+        if (p - start - dot > 15 || (p < end && (*p == 'e' || *p == 'E'))) return nullptr;
+        // Up to 15 digits fit a double exactly, and one division by an exact power of ten rounds
+        // correctly. The sign is set without a branch (signs alternate unpredictably in path
+        // data); rounding is symmetric, so this is the float of the negated quotient.
+        const float magnitude = float(double(int64_t(mant)) / svg_number_detail::kPow10[frac]);
+        out = std::bit_cast<float>(std::bit_cast<uint32_t>(magnitude) | (uint32_t(neg) << 31));
+        return p;
+    }
     bool NumberByCharacters(float& out);
 
     const char* begin_;
