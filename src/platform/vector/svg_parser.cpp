@@ -79,41 +79,51 @@ enum class Property : uint8_t {
     StopOpacity,
 };
 
-Property PropertyOf(std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        Property property;
-    };
-    static constexpr Entry kProperties[] = {
-        {"fill", Property::Fill},
-        {"stroke", Property::Stroke},
-        {"fill-opacity", Property::FillOpacity},
-        {"stroke-opacity", Property::StrokeOpacity},
-        {"opacity", Property::Opacity},
-        {"fill-rule", Property::FillRule},
-        {"stroke-width", Property::StrokeWidth},
-        {"stroke-linecap", Property::StrokeLinecap},
-        {"stroke-linejoin", Property::StrokeLinejoin},
-        {"stroke-miterlimit", Property::StrokeMiterlimit},
-        {"stroke-dasharray", Property::StrokeDasharray},
-        {"stroke-dashoffset", Property::StrokeDashoffset},
-        {"display", Property::Display},
-        {"visibility", Property::Visibility},
-        {"font-size", Property::FontSize},
-        {"color", Property::Color},
-        {"stop-color", Property::StopColor},
-        {"stop-opacity", Property::StopOpacity},
-    };
-    // Most attributes that are not properties (d, x, width, points, ...) are told apart by
-    // their first letter.
-    switch (name.empty() ? '\0' : name[0]) {
-        case 'c': case 'd': case 'f': case 'o': case 's': case 'v':
+Property PropertyOf(std::string_view n) {
+    switch (n.size()) {
+        case 4:
+            if (n == "fill") return Property::Fill;
+            break;
+        case 5:
+            if (n == "color") return Property::Color;
+            break;
+        case 6:
+            if (n == "stroke") return Property::Stroke;
+            break;
+        case 7:
+            if (n == "opacity") return Property::Opacity;
+            if (n == "display") return Property::Display;
+            break;
+        case 9:
+            if (n == "fill-rule") return Property::FillRule;
+            if (n == "font-size") return Property::FontSize;
+            break;
+        case 10:
+            if (n == "visibility") return Property::Visibility;
+            if (n == "stop-color") return Property::StopColor;
+            break;
+        case 12:
+            if (n == "fill-opacity") return Property::FillOpacity;
+            if (n == "stroke-width") return Property::StrokeWidth;
+            if (n == "stop-opacity") return Property::StopOpacity;
+            break;
+        case 14:
+            if (n == "stroke-opacity") return Property::StrokeOpacity;
+            if (n == "stroke-linecap") return Property::StrokeLinecap;
+            break;
+        case 15:
+            if (n == "stroke-linejoin") return Property::StrokeLinejoin;
+            break;
+        case 16:
+            if (n == "stroke-dasharray") return Property::StrokeDasharray;
+            break;
+        case 17:
+            if (n == "stroke-miterlimit") return Property::StrokeMiterlimit;
+            if (n == "stroke-dashoffset") return Property::StrokeDashoffset;
             break;
         default:
-            return Property::Other;
+            break;
     }
-    for (const Entry& e : kProperties)
-        if (e.name == name) return e.property;
     return Property::Other;
 }
 

@@ -398,6 +398,14 @@ bool SvgValues::ParseTransform(std::string_view text, Affine2D& out) {
 std::optional<SvgPaint> SvgPaint::Parse(std::string_view text) {
     text = SvgValues::Trim(text);
     SvgPaint p;
+    if (!text.empty() && text[0] == '#') {  // the usual paint: nothing else starts so
+        if (auto c = SvgValues::ParseColor(text)) {
+            p.kind = Kind::Color;
+            p.color = *c;
+            return p;
+        }
+        return std::nullopt;
+    }
     if (text == "none") {
         p.kind = Kind::None;
         return p;
