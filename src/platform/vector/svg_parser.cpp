@@ -619,14 +619,15 @@ private:
         // The control polygon (all points in order) turning one way and sweeping round once
         // contains a convex curve; the sweep shows as each coordinate of the edges changing
         // sign at most twice.
-        std::vector<Vector2>& pts = polygonPoints_;
-        pts.clear();
+        std::vector<Vector2>& buffer = polygonPoints_;
+        if (buffer.size() < c.segments.size() * 3) buffer.resize(c.segments.size() * 3);
+        Vector2* const pts = buffer.data();
+        size_t n = 0;
         for (const PathSegment& s : c.segments) {
             for (Vector2 p : {s.P0, s.P1, s.P2})
-                if (pts.empty() || !(pts.back() == p)) pts.push_back(p);
+                if (n == 0 || !(pts[n - 1] == p)) pts[n++] = p;
         }
-        while (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
-        const size_t n = pts.size();
+        while (n > 1 && pts[n - 1] == pts[0]) --n;
         if (n < 3) return false;
         int sign = 0, flips[2] = {0, 0};
         float prev[2] = {0, 0}, first[2] = {0, 0};
