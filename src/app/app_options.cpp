@@ -95,6 +95,8 @@ ParsedOptions ParseAppOptions(const std::vector<std::string>& args) {
             ok = value(o.frameStatsPath);
         } else if (a == "--quit-after") {
             ok = number(1000000, [&](int v) { o.quitAfter = v; });
+        } else if (a == "--linger") {
+            ok = number(600, [&](int v) { o.lingerSeconds = v; });
         } else if (a == "--gallery-export") {
             ok = value(o.galleryExportDir);
         } else if (a == "--continue") {
@@ -125,5 +127,5 @@ std::string AppUsage() {
            "                [--fill hand|auto] [--continue] [--pick right|mixed] [--picture-out FILE]\n"
            "                [--debug] [--screens DIR]\n"
            "                [--frame-stats FILE] [--panel rating|praise|feedback|games|sdk] [--realtime]\n"
-           "                [--quit-after N] [--gallery-export DIR]\n";
+           "                [--quit-after N] [--linger SECONDS] [--gallery-export DIR]\n";
 }

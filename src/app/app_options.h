@@ -17,6 +17,8 @@
 //                 in every language, into DIR, then exit
 // --quit-after N  with --autoplay: the robot stops after N strokes or regions, as a player
 //                 closing the app would; the next run goes on from there
+// --linger S      with --autoplay: the robot stays S more seconds on the completion screen
+//                 before it quits (to measure the screen held still with --frame-stats)
 // --gallery-export DIR  every finished picture of the gallery as a PNG into DIR, then exit
 #include <optional>
 #include <string>
@@ -65,6 +67,8 @@ struct AppOptions {
     /// With autoplay: stop after this many strokes or regions, as if the app were closed
     /// (0: play to the end).
     int quitAfter = 0;
+    /// With autoplay: seconds the robot stays on the completion screen after it has settled.
+    int lingerSeconds = 0;
     /// Write every finished picture of the gallery as a PNG into this folder and exit.
     std::string galleryExportDir;
 };

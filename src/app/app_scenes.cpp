@@ -31,6 +31,7 @@ std::string RegisterAppScenes(const AppOptions& options) {
     game.pickRight = options.pick == "right";
     game.pictureOutPath = options.autoplay ? options.pictureOutPath : "";
     game.quitAfter = options.autoplay ? options.quitAfter : 0;
+    game.lingerSeconds = options.autoplay ? options.lingerSeconds : 0;
     game.screensDir = options.screensDir;
     game.screensTag = std::to_string(options.width) + "x" + std::to_string(options.height);
     if (const char* panel = ServicePanelTemplate(options.panel)) game.openPanel = panel;

@@ -174,7 +174,7 @@ void Autoplay::Update() {
         RenderSystem::Instance().Screenshot(framesDir + name);
     }
     if (!paintEveryFrame) {
-        bool finishing = States() && Is(States()->finishedState.get()) && finishTimer_ > 0.8f;
+        bool finishing = States() && Is(States()->finishedState.get()) && finishTimer_ > FinishSeconds() - 0.2f;
         RenderSystem::Instance().SetPaintFrames(finishing || (!framesDir.empty() && (frameNumber_ + 1) % frameEvery == 0));
     }
     DrawingZone* zone = GameControl::instance ? GameControl::instance->drawingZone : nullptr;
@@ -194,7 +194,9 @@ void Autoplay::Update() {
             return;
         }
     }
-    if (Time::time() > timeLimitSeconds) {
+    // The budget is for playing: a finished level's completion screen is watched as long as asked.
+    const bool finished = States() && Is(States()->finishedState.get());
+    if (!finished && Time::time() > timeLimitSeconds) {
         GiveUp("the level did not finish within " + std::to_string(int(timeLimitSeconds)) + " s");
         return;
     }
@@ -437,11 +439,15 @@ bool Autoplay::VerifyColors(std::string& report) const {
     return ok;
 }
 
+float Autoplay::FinishSeconds() const {
+    // A second lets the closing animation settle; saved frames show all of the celebration.
+    return 1.0f + std::max(framesDir.empty() ? 0.0f : celebrationSeconds, lingerSeconds);
+}
+
 void Autoplay::Finish() {
     Release();
     finishTimer_ += Time::deltaTime();
-    if (finishTimer_ < 1.0f) return;  // let the closing animation settle
-    if (!framesDir.empty() && finishTimer_ < 1.0f + celebrationSeconds) return;  // the frames show all of it
+    if (finishTimer_ < FinishSeconds()) return;
     std::string report;
     bool ok = VerifyColors(report);
     if (!screenshotPath.empty() && !RenderSystem::Instance().Screenshot(screenshotPath)) ok = false;

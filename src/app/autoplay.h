@@ -34,6 +34,9 @@ public:
     int frameEvery = 6;
     /// With frames being saved, how long the robot keeps watching the completion screen.
     float celebrationSeconds = 10;
+    /// How long the robot stays on the completion screen once it has settled, before it quits
+    /// (a frame-time report then shows the screen held still).
+    float lingerSeconds = 0;
     /// Open the picture set in GameConfig at once (as the debug panel does) instead of playing
     /// from the album screen.
     bool loadChosenPicture = false;
@@ -70,6 +73,8 @@ private:
     void DriveHandFill();
     void DriveAutoFill();
     void Finish();
+    /// The time on the completion screen after which the robot checks the picture and quits.
+    float FinishSeconds() const;
     /// Once the level is loaded: says where a resumed level goes on, and takes over its colours.
     void NoteStart();
     void StopAsAsked();

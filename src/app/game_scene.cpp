@@ -328,6 +328,7 @@ GameSceneParts BuildGameSceneObjects(const GameSceneOptions& options) {
         robot->pickRight = options.pickRight;
         robot->pictureOutPath = options.pictureOutPath;
         robot->quitAfter = options.quitAfter;
+        robot->lingerSeconds = float(options.lingerSeconds);
         robot->loadChosenPicture = options.svgId.has_value();
         robot->paintEveryFrame = !options.headless;
     }

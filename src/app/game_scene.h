@@ -37,6 +37,8 @@ struct GameSceneOptions {
     std::string pictureOutPath;
     /// The robot stops after this many strokes or regions (0: at the end).
     int quitAfter = 0;
+    /// The robot stays this long on the settled completion screen before it quits.
+    int lingerSeconds = 0;
     /// Photograph every screen into this folder (see ScreenGallery), file names ending in
     /// `screensTag`.
     std::string screensDir;

@@ -18,10 +18,11 @@ TEST(AppOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(p.options.width, 320);
     EXPECT_EQ(p.options.height, 240);
 
-    ParsedOptions robot = ParseAppOptions({"--autoplay", "--pick", "right", "--picture-out", "pic.png"});
+    ParsedOptions robot = ParseAppOptions({"--autoplay", "--pick", "right", "--picture-out", "pic.png", "--linger", "5"});
     ASSERT_EQ(robot.error, "");
     EXPECT_EQ(robot.options.pick, "right");
     EXPECT_EQ(robot.options.pictureOutPath, "pic.png");
+    EXPECT_EQ(robot.options.lingerSeconds, 5);
 
     ParsedOptions none = ParseAppOptions({});
     EXPECT_EQ(none.error, "");
@@ -33,7 +34,7 @@ TEST(AppOptionsTest, RefusesWhatItCannotUnderstand) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "-3"}, {"--frames", "12abc"},
         {"--width", "99999"}, {"--fullscreen"}, {"--screenshot"},
-        {"--pick"}, {"--pick", "left"}, {"--picture-out"},
+        {"--pick"}, {"--pick", "left"}, {"--picture-out"}, {"--linger"}, {"--linger", "forever"}, {"--linger", "601"},
     };
     for (const auto& args : bad) EXPECT_NE(ParseAppOptions(args).error, "") << args[0];
 }

@@ -32,7 +32,13 @@ public:
     static PngImage Read(const std::string& path);
     /// Encodes to PNG bytes (8-bit RGBA) at compression `level` (0..9); empty on failure.
     static std::vector<uint8_t> Encode(int width, int height, const Color32* pixels, int level = kDefaultLevel);
-    /// Writes a PNG file; false (and a logged error) on failure.
+    /// The fast level's encoding of a large picture (what Encode and Write do from 32 MiB of
+    /// pixels on): strips of `rowsPerStrip` rows compressed side by side on up to `threads`
+    /// threads into one stream. The bytes depend on the strips, never on the threads.
+    static std::vector<uint8_t> EncodeFastInStrips(int width, int height, const Color32* pixels, int rowsPerStrip,
+                                                   int threads);
+    /// Writes a PNG file; false (and a logged error) on failure. At the fast level the bytes go
+    /// to the file as they are encoded.
     static bool Write(const std::string& path, int width, int height, const Color32* pixels,
                       int level = kDefaultLevel);
     static bool Write(const std::string& path, const Texture& texture, int level = kDefaultLevel);

@@ -8,14 +8,8 @@ constexpr int kShift = 8;
 constexpr int kOne = 1 << kShift;
 // Boxes of up to this many cells start dense; larger ones may go dense later.
 constexpr size_t kStartDenseCells = 65536;
-// The largest box a shape goes dense over (two arrays of 16 MB).
+// The largest box a shape goes dense over (32 MB of cells).
 constexpr size_t kMostDenseCells = size_t(4) << 20;
-
-// Rounded a * b / c for c > 0, in 64 bits.
-inline int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
-    const int64_t p = a * b;
-    return int32_t(p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c));
-}
 }  // namespace
 
 void ScanlineCoverage::Begin(int width, int height) {
@@ -23,8 +17,7 @@ void ScanlineCoverage::Begin(int width, int height) {
         // A shape begun and never swept: its cells must not leak into the next.
         for (int y = std::max(yMin_, by_); y <= std::min(yMax_, by_ + bh_ - 1); ++y) {
             const size_t row = size_t(y - by_) * size_t(bw_ + 1);
-            std::fill_n(dCover_.begin() + long(row), bw_ + 1, 0);
-            std::fill_n(dArea_.begin() + long(row), bw_ + 1, 0);
+            std::fill_n(dCells_.begin() + long(row), bw_ + 1, DenseCell{0, 0});
             std::fill_n(dBits_.begin() + long(size_t(y - by_) * size_t(WordsPerRow())), WordsPerRow(), 0);
         }
         denseUsed_ = false;
@@ -68,14 +61,12 @@ void ScanlineCoverage::SetDenseBox(int x0, int y0, int x1, int y1) {
     by_ = y0;
     bw_ = x1 - x0;
     bh_ = y1 - y0;
-    // Every cell is zero between shapes: the sweep clears what it reads. Up to 64 K cells (two
-    // 256 KB arrays) are kept; a larger box gets its arrays for the one shape.
+    // Every cell is zero between shapes: the sweep clears what it reads. Up to 64 K cells
+    // (512 KB) are kept; a larger box gets its array for the one shape.
     const size_t cells = size_t(bw_ + 1) * size_t(bh_);
     const size_t want = std::max(kStartDenseCells, cells);
-    if (dCover_.size() != want && (dCover_.size() < want || dCover_.size() > kStartDenseCells)) {
-        std::vector<int32_t>(want, 0).swap(dCover_);
-        std::vector<int32_t>(want, 0).swap(dArea_);
-    }
+    if (dCells_.size() != want && (dCells_.size() < want || dCells_.size() > kStartDenseCells))
+        std::vector<DenseCell>(want, DenseCell{0, 0}).swap(dCells_);
     // Bits are zero between shapes too (the sweep clears those it reads).
     const size_t bitWords = size_t(WordsPerRow()) * size_t(bh_);
     if (dBits_.size() < bitWords) dBits_.resize(bitWords, 0);
@@ -186,11 +177,7 @@ void ScanlineCoverage::AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
     const int32_t ey0 = y0 >> kShift, ey1 = (y1 - 1) >> kShift;
     yMin_ = std::min(yMin_, int(ey0));
     yMax_ = std::max(yMax_, int(ey1));
-    if (ey0 == ey1) {
-        Row(ey0, x0, y0 - (ey0 << kShift), x1, y1 - (ey0 << kShift), sign);
-        return;
-    }
-    if (x0 == x1) {
+    if (x0 == x1 && ey0 != ey1) {
         // Vertical: one cell a row, the same fraction in each.
         const int32_t cx = x0 >> kShift, f2 = 2 * (x0 - (cx << kShift));
         int32_t dy = kOne - (y0 - (ey0 << kShift));
@@ -200,24 +187,56 @@ void ScanlineCoverage::AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
         Add(cx, ey1, sign * dy, sign * dy * f2);
         return;
     }
+    // Within a 16384-pixel target every product below fits 32 bits (2^22 × 2^8), and 32-bit
+    // division is the cheaper one; larger targets divide in 64 bits.
+    const bool narrow = width_ <= 16384 && height_ <= 16384;
+    if (dense_) {
+        const size_t stride = size_t(bw_ + 1), words = size_t(WordsPerRow());
+        const unsigned count = unsigned(std::max(0, std::min(bw_, width_ - 1 - bx_) + 1));
+        const auto rowAt = [&](int32_t ey) {
+            const int j = ey - by_;
+            if (unsigned(j) >= unsigned(bh_)) return DenseRow{dCells_.data(), dBits_.data(), bx_, 0u};
+            return DenseRow{dCells_.data() + size_t(j) * stride, dBits_.data() + size_t(j) * words, bx_, count};
+        };
+        denseUsed_ = true;
+        if (narrow) WalkEdge<int32_t>(x0, y0, x1, y1, ey0, ey1, sign, rowAt);
+        else WalkEdge<int64_t>(x0, y0, x1, y1, ey0, ey1, sign, rowAt);
+        return;
+    }
+    const auto rowAt = [this](int32_t ey) { return SparseRow{this, ey}; };
+    if (narrow) WalkEdge<int32_t>(x0, y0, x1, y1, ey0, ey1, sign, rowAt);
+    else WalkEdge<int64_t>(x0, y0, x1, y1, ey0, ey1, sign, rowAt);
+}
+
+template <class Int, class RowAt>
+[[gnu::always_inline]] inline void ScanlineCoverage::WalkEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ey0, int32_t ey1,
+                                       int sign, const RowAt& rowAt) {
+    if (ey0 == ey1) {
+        auto row = rowAt(ey0);
+        RowCells<Int>(x0, y0 - (ey0 << kShift), x1, y1 - (ey0 << kShift), sign, row);
+        return;
+    }
     // x where the edge leaves each row: the first from one division, then whole-row steps of
     // quotient and remainder (no division per row).
-    const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    const Int dx = Int(x1) - x0, dy = Int(y1) - y0;
     int32_t xPrev = x0;
     const int32_t first = ((ey0 + 1) << kShift) - y0;
-    int64_t num = dx * first;  // x offset numerator over dy
-    int64_t q = num / dy, r = num % dy;
+    const Int num = dx * first;  // x offset numerator over dy
+    Int q = num / dy, r = num % dy;
     if (r < 0) {
         --q;
         r += dy;
     }
     int32_t x = x0 + int32_t(q);
-    int64_t stepQ = (dx * kOne) / dy, stepR = (dx * kOne) % dy;
+    Int stepQ = (dx * kOne) / dy, stepR = (dx * kOne) % dy;
     if (stepR < 0) {
         --stepQ;
         stepR += dy;
     }
-    Row(ey0, xPrev, y0 - (ey0 << kShift), x, kOne, sign);
+    {
+        auto row = rowAt(ey0);
+        RowCells<Int>(xPrev, y0 - (ey0 << kShift), x, kOne, sign, row);
+    }
     xPrev = x;
     for (int32_t ey = ey0 + 1; ey < ey1; ++ey) {
         x += int32_t(stepQ);
@@ -226,35 +245,40 @@ void ScanlineCoverage::AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
             r -= dy;
             ++x;
         }
-        Row(ey, xPrev, 0, x, kOne, sign);
+        auto row = rowAt(ey);
+        RowCells<Int>(xPrev, 0, x, kOne, sign, row);
         xPrev = x;
     }
-    Row(ey1, xPrev, 0, x1, y1 - (ey1 << kShift), sign);
+    auto row = rowAt(ey1);
+    RowCells<Int>(xPrev, 0, x1, y1 - (ey1 << kShift), sign, row);
 }
 
-// One piece of an edge inside row `y`, from (xa, fya) to (xb, fyb), fya < fyb in 0..256.
-void ScanlineCoverage::Row(int32_t y, int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign) {
+// One piece of an edge inside one row, from (xa, fya) to (xb, fyb), fya <= fyb in 0..256: each
+// cell it crosses handed to `add(cellX, cover, area)`.
+template <class Int, class Cells>
+[[gnu::always_inline]] inline void ScanlineCoverage::RowCells(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign, Cells& add) {
     if (fya == fyb) return;
     const int32_t ca = xa >> kShift, cb = xb >> kShift;
     const int32_t fa = xa - (ca << kShift), fb = xb - (cb << kShift);
     if (ca == cb) {
         const int32_t d = sign * (fyb - fya);
-        Add(ca, y, d, d * (fa + fb));
+        add(ca, d, d * (fa + fb));
         return;
     }
     // y where the piece crosses each column: the first from one division, then whole-column
     // steps of quotient and remainder.
     const bool right = xb > xa;
-    const int64_t dxr = right ? int64_t(xb) - xa : int64_t(xa) - xb, dyr = fyb - fya;
+    const Int dxr = right ? Int(xb) - xa : Int(xa) - xb, dyr = fyb - fya;
     const int32_t first = right ? ((ca + 1) << kShift) - xa : xa - (ca << kShift);
-    int32_t ym = fya + MulDiv(dyr, first, dxr);
+    // Rounded dyr × first / dxr (both non-negative).
+    int32_t ym = fya + int32_t((dyr * first + dxr / 2) / dxr);
     int32_t d = sign * (ym - fya);
-    Add(ca, y, d, d * (fa + (right ? kOne : 0)));
+    add(ca, d, d * (fa + (right ? kOne : 0)));
     const int step = right ? 1 : -1;
     if (ca + step != cb) {
-        const int64_t stepQ = (dyr * kOne) / dxr, stepR = (dyr * kOne) % dxr;
+        const Int stepQ = (dyr * kOne) / dxr, stepR = (dyr * kOne) % dxr;
         // The remainder of the first crossing, so that later crossings round the same way.
-        int64_t r = (dyr * first + dxr / 2) % dxr;
+        Int r = (dyr * first + dxr / 2) % dxr;
         for (int32_t cx = ca + step; cx != cb; cx += step) {
             int32_t yn = ym + int32_t(stepQ);
             r += stepR;
@@ -264,12 +288,12 @@ void ScanlineCoverage::Row(int32_t y, int32_t xa, int32_t fya, int32_t xb, int32
             }
             yn = std::min(yn, fyb);
             d = sign * (yn - ym);
-            Add(cx, y, d, d * kOne);
+            add(cx, d, d * kOne);
             ym = yn;
         }
     }
     d = sign * (fyb - ym);
-    Add(cb, y, d, d * (fb + (right ? 0 : kOne)));
+    add(cb, d, d * (fb + (right ? 0 : kOne)));
 }
 
 void ScanlineCoverage::SortCells() {

@@ -45,6 +45,16 @@ public:
     bool empty() const { return dense_ ? !denseUsed_ : cells_.empty(); }
     /// Cells stored so far (what the sweep will visit).
     size_t cellCount() const { return cells_.size(); }
+    /// A box holding every pixel the next sweep can visit, [x0, x1) × [y0, y1) (empty when
+    /// nothing was added): what a caller marks as changed without tracking every span.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    Box SweepBounds() const {
+        if (empty() || yMax_ < yMin_) return {0, 0, 0, 0};
+        if (dense_) return {bx_, std::max(yMin_, by_), std::min(bx_ + bw_ + 1, width_), std::min(yMax_, by_ + bh_ - 1) + 1};
+        return {0, yMin_, width_, yMax_ + 1};
+    }
 
     /// Visits runs of constant, non-zero coverage: `span(y, x, length, coverage)`, rows in
     /// increasing y, runs in increasing x within a row.
@@ -58,7 +68,8 @@ public:
     template <class Span, class RowHint>
     void Sweep(bool evenOdd, Span&& span, RowHint&& rowHint) {
         if (dense_) {
-            SweepDense(evenOdd, span, rowHint);
+            if (evenOdd) SweepDense<true>(span, rowHint);
+            else SweepDense<false>(span, rowHint);
             return;
         }
         if (cells_.empty()) return;
@@ -96,17 +107,19 @@ public:
     }
 
 private:
-    template <class Span, class RowHint>
-    void SweepDense(bool evenOdd, Span& span, RowHint& rowHint) {
+    template <bool kEvenOdd, class Span, class RowHint>
+    void SweepDense(Span& span, RowHint& rowHint) {
         if (!denseUsed_) return;
         denseUsed_ = false;
-        const int stride = bw_ + 1;
-        const int words = WordsPerRow();
-        for (int y = yMin_; y <= yMax_; ++y) rowHint(y, bx_);
-        for (int y = yMin_; y <= yMax_; ++y) {
-            int32_t* cover = dCover_.data() + size_t(y - by_) * size_t(stride);
-            int32_t* area = dArea_.data() + size_t(y - by_) * size_t(stride);
-            uint64_t* bits = dBits_.data() + size_t(y - by_) * size_t(words);
+        // Members in locals: the stores below could alias them otherwise.
+        const int stride = bw_ + 1, words = WordsPerRow(), bx = bx_, by = by_, width = width_;
+        const int yMin = yMin_, yMax = yMax_;
+        DenseCell* const cells = dCells_.data();
+        uint64_t* const allBits = dBits_.data();
+        for (int y = yMin; y <= yMax; ++y) rowHint(y, bx);
+        for (int y = yMin; y <= yMax; ++y) {
+            DenseCell* row = cells + size_t(y - by) * size_t(stride);
+            uint64_t* bits = allBits + size_t(y - by) * size_t(words);
             // The cells an edge touched, in order, from the row's bit set: empty stretches of
             // the box cost a word per 64 cells.
             int word = 0;
@@ -120,22 +133,21 @@ private:
             int acc = 0;
             int i = nextCell();
             while (i < stride) {
-                const int c = cover[i], a = area[i];
-                cover[i] = 0;  // left zero for the next shape
-                area[i] = 0;
-                const int x = bx_ + i;
+                const DenseCell cell = row[i];
+                row[i] = {0, 0};  // left zero for the next shape
+                const int x = bx + i;
                 const int next = nextCell();
-                if (x >= width_) {
+                if (x >= width) {
                     // Right of the target: cleared, not painted.
                     i = next;
                     continue;
                 }
-                const int own = Rule((acc + c) * 512 - a, evenOdd);
+                const int own = Rule((acc + cell.cover) * 512 - cell.area, kEvenOdd);
                 if (own) span(y, x, 1, own);
-                acc += c;
-                const int end = std::min(bx_ + next, width_);
+                acc += cell.cover;
+                const int end = std::min(bx + next, width);
                 if (acc != 0 && end > x + 1) {
-                    const int run = Rule(acc * 512, evenOdd);
+                    const int run = Rule(acc * 512, kEvenOdd);
                     if (run) span(y, x + 1, end - x - 1, run);
                 }
                 i = next;
@@ -147,7 +159,7 @@ private:
         int32_t x, y, cover, area;
     };
     // Coverage of a signed value in units of 1/131072 of a pixel (256 × 512).
-    static int Rule(int v, bool evenOdd) {
+    static inline int Rule(int v, bool evenOdd) {
         int a = std::abs(v) >> 9;
         if (evenOdd) {
             a &= 511;
@@ -157,15 +169,45 @@ private:
     }
     void AddClipped(double x0, double y0, double x1, double y1);
     void AddFixed(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    void Row(int32_t y, int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign);
+    // The rows an edge crosses (ey0 < ey1 unless it stays in one), each row's piece handed to
+    // RowCells with the cells `rowAt(ey)` gives; Int is the width of the walk's products.
+    template <class Int, class RowAt>
+    void WalkEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ey0, int32_t ey1, int sign,
+                  const RowAt& rowAt);
+    template <class Int, class Cells>
+    void RowCells(int32_t xa, int32_t fya, int32_t xb, int32_t fyb, int sign, Cells& add);
+    struct DenseCell {
+        int32_t cover, area;
+    };
+    // A dense row: cells i = x - bx below `count` (which stops short of the target's right
+    // side; 0 for a row outside the box).
+    struct DenseRow {
+        DenseCell* cells;
+        uint64_t* bits;
+        int bx;
+        unsigned count;
+        void operator()(int32_t x, int32_t cover, int32_t area) {
+            const int i = x - bx;
+            if (unsigned(i) >= count) return;
+            cells[i].cover += cover;
+            cells[i].area += area;
+            bits[i >> 6] |= uint64_t(1) << (i & 63);
+        }
+    };
+    struct SparseRow {
+        ScanlineCoverage* self;
+        int32_t y;
+        // Add may go dense part-way along a row; it then stores densely.
+        void operator()(int32_t x, int32_t cover, int32_t area) { self->Add(x, y, cover, area); }
+    };
     void Add(int32_t x, int32_t y, int32_t cover, int32_t area) {
         if (x >= width_) return;  // right of the target: changes no pixel inside it
         if (dense_) {
             const int i = x - bx_, j = y - by_;
             if (unsigned(i) > unsigned(bw_) || unsigned(j) >= unsigned(bh_)) return;  // outside the promised box
-            const size_t k = size_t(j) * size_t(bw_ + 1) + size_t(i);
-            dCover_[k] += cover;
-            dArea_[k] += area;
+            DenseCell& cell = dCells_[size_t(j) * size_t(bw_ + 1) + size_t(i)];
+            cell.cover += cover;
+            cell.area += area;
             dBits_[size_t(j) * size_t(WordsPerRow()) + size_t(i >> 6)] |= uint64_t(1) << (i & 63);
             denseUsed_ = true;
             return;
@@ -199,7 +241,7 @@ private:
     // shape goes dense over it anyway (never, without a box).
     int px0_ = 0, py0_ = 0, px1_ = 0, py1_ = 0;
     size_t denseSwitchAt_ = SIZE_MAX;
-    std::vector<int32_t> dCover_, dArea_;
+    std::vector<DenseCell> dCells_;
     // One bit a dense cell, set when an edge adds to it (rows of WordsPerRow() words).
     std::vector<uint64_t> dBits_;
     int WordsPerRow() const { return (bw_ + 1 + 63) / 64; }

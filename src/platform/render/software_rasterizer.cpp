@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/render/mesh.h"
@@ -380,6 +382,32 @@ void Composite(Texture& target, const Window& win, const Paint& paint, bool even
     const auto rowHint = [&](int y, int x) {
         __builtin_prefetch(px + size_t(y + oy) * size_t(tw) + size_t(x + ox), 1);
     };
+    if (uniform && !mask && aa && !replace) {
+        // One colour blended over: the commonest layer, its span code small enough to sit inside
+        // the sweep's loop.
+        const uint32_t packed = src.Packed();
+        const ScanlineCoverage::Box box = cov.SweepBounds();
+        Color32* const origin = px + size_t(oy) * size_t(tw) + size_t(ox);
+        cov.Sweep(evenOdd, [&](int ly0, int lx0, int n, int c) {
+            Color32* out = origin + size_t(ly0) * size_t(tw) + size_t(lx0);
+            const uint32_t a = (srcA * uint32_t(c) + 128) >> 8;  // c is 0..256
+            if (a >= 65536) {
+                if (n >= 16) {
+                    FillPixels(out, size_t(n), src);
+                } else {
+                    auto* w = reinterpret_cast<uint32_t*>(out);
+                    for (int i = 0; i < n; ++i) w[i] = packed;
+                }
+                return;
+            }
+            if (a == 0) return;
+            if (n == 1) BlendPixel(*out, src.r, src.g, src.b, a, false);  // an edge pixel
+            else BlendRun(out, n, src, a, false);
+        }, rowHint);
+        // What may have changed, marked once rather than span by span.
+        if (box.x1 > box.x0 && box.y1 > box.y0) target.MutableData({box.x0 + ox, box.y0 + oy, box.x1 - box.x0, box.y1 - box.y0});
+        return;
+    }
     cov.Sweep(evenOdd, [&](int ly0, int lx0, int n, int c) {
         if (!aa) c = c >= 128 ? 256 : 0;
         if (c == 0) return;
@@ -615,4 +643,172 @@ void SoftwareRasterizer::FillOutline(Texture& target, const PathOutline& outline
         start = end;
     }
     Composite(target, win, paint, evenOdd, params);
+}
+
+namespace {
+// Rows a band: its pixels (1080 wide: 138 KB) and its coverage cells stay within a core's L2.
+constexpr int kBandRows = 32;
+// Edges a chunk: enough to make skipping cheap, few enough that a band reads little it skips.
+constexpr uint32_t kChunkEdges = 16;
+
+}  // namespace
+
+void LayerBatch::Clear() {
+    points_.clear();
+    chunks_.clear();
+    items_.clear();
+    meshes_.clear();
+    covers_.clear();
+}
+
+void LayerBatch::AddOutline(const PathOutline& outline, const Affine2D& worldToPixel, bool evenOdd, Color color) {
+    if (outline.ends.empty()) return;
+    Item item{INFINITY, INFINITY, -INFINITY, -INFINITY, color, evenOdd, -1, uint32_t(chunks_.size()), 0};
+    const Affine2D& m = worldToPixel;
+    uint32_t start = 0;
+    for (uint32_t end : outline.ends) {
+        if (end > outline.points.size() || end < start) break;
+        const uint32_t base = uint32_t(points_.size()), n = end - start;
+        points_.resize(points_.size() + n);
+        Vector2* out = points_.data() + base;
+        const Vector2* in = outline.points.data() + start;
+        for (uint32_t k = 0; k < n; ++k) {
+            const Vector2 p = in[k];
+            const Vector2 q(m.m00 * p.x + m.m01 * p.y + m.m02, m.m10 * p.x + m.m11 * p.y + m.m12);
+            out[k] = q;
+            if (!Finite(q)) continue;  // its edges are dropped
+            item.x0 = q.x < item.x0 ? q.x : item.x0;
+            item.y0 = q.y < item.y0 ? q.y : item.y0;
+            item.x1 = q.x > item.x1 ? q.x : item.x1;
+            item.y1 = q.y > item.y1 ? q.y : item.y1;
+        }
+        // The rows each chunk's points span (NaN never enters: the comparisons are false).
+        for (uint32_t c = 0; c < n; c += kChunkEdges) {
+            const uint32_t last = std::min(n, c + kChunkEdges);
+            const uint32_t prev = c == 0 ? n - 1 : c - 1;
+            float lo = INFINITY, hi = -INFINITY;
+            const float py = out[prev].y;
+            lo = py < lo ? py : lo;
+            hi = py > hi ? py : hi;
+            for (uint32_t k = c; k < last; ++k) {
+                const float y = out[k].y;
+                lo = y < lo ? y : lo;
+                hi = y > hi ? y : hi;
+            }
+            chunks_.push_back({base + c, base + last, base + prev, lo, hi});
+        }
+        start = end;
+    }
+    item.endChunk = uint32_t(chunks_.size());
+    if (!(item.endChunk > item.firstChunk && item.x0 <= item.x1)) return;
+    // One contour of four corners on two columns and two rows: a rectangle.
+    if (color.a >= 1 && outline.ends.size() == 1 && outline.ends[0] == 4 && points_.size() >= 4) {
+        const Vector2* q = points_.data() + points_.size() - 4;
+        auto on = [&](float v, float a, float b) { return v == a || v == b; };
+        bool rect = Finite(q[0]) && Finite(q[2]);
+        for (int k = 0; k < 4 && rect; ++k)
+            rect = on(q[k].x, item.x0, item.x1) && on(q[k].y, item.y0, item.y1) &&
+                   (q[k].x == q[(k + 1) % 4].x) != (q[k].y == q[(k + 1) % 4].y);
+        if (rect) covers_.push_back(uint32_t(items_.size()));
+    }
+    items_.push_back(item);
+}
+
+void LayerBatch::AddMesh(Mesh mesh, std::shared_ptr<const Texture> texture, const Affine2D& worldToPixel) {
+    if (mesh.indices.empty()) return;
+    Item item{INFINITY, INFINITY, -INFINITY, -INFINITY, Color::white(), false, int32_t(meshes_.size()), 0, 0};
+    for (const Vector2& v : mesh.vertices) {
+        const Vector2 q = worldToPixel.MultiplyPoint(v);
+        if (!Finite(q)) continue;
+        item.x0 = std::min(item.x0, q.x);
+        item.y0 = std::min(item.y0, q.y);
+        item.x1 = std::max(item.x1, q.x);
+        item.y1 = std::max(item.y1, q.y);
+    }
+    if (!(item.x0 <= item.x1)) return;
+    meshes_.push_back({std::make_shared<const Mesh>(std::move(mesh)), std::move(texture), worldToPixel});
+    items_.push_back(item);
+}
+
+void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std::optional<Color32> clearTo,
+                                   const RasterParams& params) {
+    const Window full = WindowOf(target, params);
+    if (full.empty()) return;
+    ScanlineCoverage& cov = t_cov;
+    for (int by = full.y; by < full.y + full.height; by += kBandRows) {
+        const int rows = std::min(kBandRows, full.y + full.height - by);
+        const Window win{full.x, by, full.width, rows};
+        RasterParams bandParams = params;
+        bandParams.clip = PixelRect{win.x, win.y, win.width, win.height};
+        // The last opaque rectangle over the whole band hides the clear and every layer before it;
+        // one over the band's rows only hides the clear of the columns it covers whole.
+        size_t firstItem = 0;
+        bool covered = false;
+        int keepFrom = 0, keepTo = 0;  // band columns whose clear is hidden
+        if (!params.mask && !params.replace && params.tint.a >= 1) {
+            for (auto c = batch.covers_.rbegin(); c != batch.covers_.rend(); ++c) {
+                const LayerBatch::Item& r = batch.items_[*c];
+                if (!(r.y0 <= float(by) && r.y1 >= float(by + rows))) continue;
+                if (r.x0 <= float(full.x) && r.x1 >= float(full.x + full.width)) {
+                    firstItem = *c;
+                    covered = true;
+                    break;
+                }
+                const int from = std::max(int(std::ceil(r.x0)), full.x), to = std::min(int(std::floor(r.x1)), full.x + full.width);
+                if (to - from > keepTo - keepFrom) {
+                    keepFrom = from;
+                    keepTo = to;
+                }
+            }
+        }
+        if (clearTo && !covered) {
+            Color32* px = target.MutableData({win.x, win.y, win.width, win.height});
+            const int a = keepFrom, b = keepTo;
+            for (int y = win.y; y < win.y + win.height; ++y) {
+                Color32* row = px + size_t(y) * size_t(target.width());
+                if (b > a) {
+                    FillPixels(row + win.x, size_t(a - win.x), *clearTo);
+                    FillPixels(row + b, size_t(win.x + win.width - b), *clearTo);
+                } else {
+                    FillPixels(row + win.x, size_t(win.width), *clearTo);
+                }
+            }
+        }
+        // Layers reach a band through their pixel box (a pixel of margin for the antialiased edge).
+        const float bandTop = float(by), bandBottom = float(by + rows);
+        const float left = float(full.x) - 1, right = float(full.x + full.width) + 1;
+        for (size_t index = firstItem; index < batch.items_.size(); ++index) {
+            const LayerBatch::Item& item = batch.items_[index];
+            if (item.y1 < bandTop - 1 || item.y0 > bandBottom + 1 || item.x1 < left || item.x0 > right) continue;
+            if (item.mesh >= 0) {
+                const LayerBatch::MeshItem& m = batch.meshes_[size_t(item.mesh)];
+                DrawMesh(target, *m.mesh, m.worldToPixel, m.texture.get(), bandParams);
+                continue;
+            }
+            Paint colour;
+            colour.base = item.color * params.tint;
+            if (colour.base.a <= 0 && !params.replace) continue;
+            // Points relative to the window's corner.
+            const float ox = float(win.x), oy = float(win.y);
+            auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
+            const float w = float(win.width), h = float(win.height);
+            cov.BeginBox(win.width, win.height, clampTo(std::floor(item.x0 - ox) - 1, w),
+                         clampTo(std::floor(item.y0 - oy) - 1, h), clampTo(std::ceil(item.x1 - ox) + 1, w),
+                         clampTo(std::ceil(item.y1 - oy) + 1, h));
+            const Vector2* pts = batch.points_.data();
+            for (uint32_t c = item.firstChunk; c < item.endChunk; ++c) {
+                const LayerBatch::Chunk& chunk = batch.chunks_[c];
+                if (chunk.yMax <= bandTop || chunk.yMin >= bandBottom) continue;
+                Vector2 p = pts[chunk.prev];
+                for (uint32_t k = chunk.first; k < chunk.end; ++k) {
+                    const Vector2 q = pts[k];
+                    // An edge wholly above or below the band changes none of its rows.
+                    if (!((p.y <= bandTop && q.y <= bandTop) || (p.y >= bandBottom && q.y >= bandBottom)))
+                        cov.AddSegment({p.x - ox, p.y - oy}, {q.x - ox, q.y - oy});
+                    p = q;
+                }
+            }
+            Composite(target, win, colour, item.evenOdd, bandParams);
+        }
+    }
 }

@@ -26,6 +26,7 @@
 #include "platform/core/rect.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,50 @@ struct PathOutline {
     void CloseContour();
 };
 
+/// Layers gathered first and painted band by band (a few dozen rows at a time, top to bottom):
+/// every layer that reaches a band is drawn there before the next band starts, so a band's
+/// pixels stay in cache under all the layers over them, and a picture of thousands of small
+/// shapes, or of big ones stacked, reads and writes the target about once. The pixels are those
+/// of drawing each layer straight away, up to the rounding of an edge cut at a band's border.
+class LayerBatch final {
+public:
+    void Clear();
+    bool empty() const { return items_.empty(); }
+    /// The outline's polygons filled with `color` under the nonzero or even-odd rule, as
+    /// SoftwareRasterizer::FillOutline fills them; the points are mapped into target pixels now.
+    void AddOutline(const PathOutline& outline, const Affine2D& worldToPixel, bool evenOdd, Color color);
+    /// A mesh drawn as SoftwareRasterizer::DrawMesh draws it (the batch keeps both).
+    void AddMesh(Mesh mesh, std::shared_ptr<const Texture> texture, const Affine2D& worldToPixel);
+
+private:
+    friend class SoftwareRasterizer;
+    // Edges [first, end) of one contour, edge k joining point `prev` (for its first edge) or
+    // k - 1 to point k, and the rows its points span: a band skips the chunks it does not reach.
+    struct Chunk {
+        uint32_t first, end, prev;
+        float yMin, yMax;
+    };
+    struct Item {
+        float x0, y0, x1, y1;  // the pixel box of the layer's points
+        Color color;
+        bool evenOdd;
+        int32_t mesh;  // into meshes_, or -1 for an outline
+        uint32_t firstChunk, endChunk;
+    };
+    // Items that are opaque axis-aligned rectangles (a background, a panel): a band that one of
+    // them covers whole starts painting at the last such one.
+    std::vector<uint32_t> covers_;
+    struct MeshItem {
+        std::shared_ptr<const Mesh> mesh;
+        std::shared_ptr<const Texture> texture;
+        Affine2D worldToPixel;
+    };
+    std::vector<Vector2> points_;
+    std::vector<Chunk> chunks_;
+    std::vector<Item> items_;
+    std::vector<MeshItem> meshes_;
+};
+
 class SoftwareRasterizer final {
 public:
     /// Draws the non-fringe layers of `mesh`. `texture`, when given and the mesh has texture
@@ -70,6 +115,10 @@ public:
     /// rule, all of them one layer: what a path's fill or a stroke's outline costs.
     static void FillOutline(Texture& target, const PathOutline& outline, const Affine2D& worldToPixel, bool evenOdd,
                             Color color, const RasterParams& params = {});
+    /// Paints the batch's layers in order, band by band; with `clearTo` every pixel of the
+    /// target (of the clip box, when given) is first set to that colour, band by band too.
+    static void DrawBatch(Texture& target, const LayerBatch& batch, std::optional<Color32> clearTo = std::nullopt,
+                          const RasterParams& params = {});
     /// Draws a sprite (its mesh and texture) whose pivot sits at world position given by
     /// `worldToPixel`'s frame origin.
     static void DrawSprite(Texture& target, const Sprite& sprite, const Affine2D& worldToPixel,

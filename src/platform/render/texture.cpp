@@ -2,7 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "platform/core/log.h"
 #include "platform/core/string_format.h"
@@ -24,6 +33,87 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
 }
 
 namespace {
+#if defined(__linux__)
+// From this size on the pixels get pages of their own, in huge pages where the system has them:
+// a picture-sized target then costs a few hundred page faults instead of a quarter million.
+constexpr size_t kOwnPagesBytes = size_t(32) << 20;
+// From this size on the pages are put in place at once, by several threads: a 16384-pixel
+// target faulted in page by page as the first drawing reaches it costs most of a second on one
+// thread. Only the pages' zeroing is shared out; their contents stay zero.
+constexpr size_t kPlacedPagesBytes = size_t(128) << 20;
+constexpr size_t kPlacedPerThread = size_t(64) << 20;
+
+void PlacePages(uint8_t* p, size_t bytes) {
+    if (bytes < kPlacedPagesBytes) return;
+    const size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const size_t threads = std::clamp<size_t>(bytes / kPlacedPerThread, 1, cores);
+    const size_t share = (bytes / threads + 4095) & ~size_t(4095);
+    auto touch = [p, bytes](size_t from, size_t to) {
+        // A write of the zero already there: the kernel hands the page out, zeroed.
+        for (size_t at = from; at < std::min(to, bytes); at += 4096) reinterpret_cast<volatile uint8_t*>(p)[at] = 0;
+    };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            workers.emplace_back(touch, t * share, (t + 1) * share);
+        } catch (const std::system_error&) {
+            touch(t * share, (t + 1) * share);  // no thread to be had: this one does that share
+        }
+    }
+    touch(0, share);
+    for (std::thread& w : workers) w.join();
+}
+#endif
+}  // namespace
+
+ZeroedPixels::ZeroedPixels(size_t count) {
+    if (count == 0) return;
+    if (count > SIZE_MAX / sizeof(Color32)) throw std::bad_alloc();
+    const size_t bytes = count * sizeof(Color32);
+    void* p = nullptr;
+#if defined(__linux__)
+    if (bytes >= kOwnPagesBytes) {
+        p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        madvise(p, bytes, MADV_HUGEPAGE);  // advice only: without huge pages it stays as it is
+#endif
+        mapped_ = true;
+        PlacePages(static_cast<uint8_t*>(p), bytes);
+    }
+#endif
+    if (!p) p = std::calloc(count, sizeof(Color32));
+    if (!p) throw std::bad_alloc();
+    // Zero bytes are transparent black pixels (Color32 is four plain bytes).
+    data_ = static_cast<Color32*>(p);
+    size_ = count;
+}
+
+ZeroedPixels::ZeroedPixels(const ZeroedPixels& other) : ZeroedPixels(other.size_) {
+    if (size_) std::memcpy(static_cast<void*>(data_), other.data_, size_ * sizeof(Color32));
+}
+
+ZeroedPixels& ZeroedPixels::operator=(const ZeroedPixels& other) {
+    if (this != &other) ZeroedPixels(other).Swap(*this);
+    return *this;
+}
+
+void ZeroedPixels::Release() noexcept {
+    if (!data_) return;
+#if defined(__linux__)
+    if (mapped_) {
+        munmap(data_, size_ * sizeof(Color32));
+    } else
+#endif
+    {
+        std::free(data_);
+    }
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = false;
+}
+
+namespace {
 // No texture of the game comes near this; a larger request comes from broken data and would
 // only exhaust memory.
 constexpr int kMaxSide = 16384;
@@ -39,7 +129,7 @@ int CheckedSide(int side, const char* what) {
 
 Texture::Texture(int width, int height, TextureFormat format, bool mipChain)
     : width_(CheckedSide(width, "width")), height_(CheckedSide(height, "height")), format_(format), mipChain_(mipChain) {
-    pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
+    pixels_ = ZeroedPixels(size_t(width_) * size_t(height_));
 }
 
 void FillPixels(Color32* p, size_t n, Color32 color) {
@@ -103,7 +193,7 @@ bool Texture::SetPixels32(const Color32* pixels, size_t count) {
                                       height_));
         return false;
     }
-    std::copy(pixels, pixels + count, pixels_.begin());
+    std::copy(pixels, pixels + count, pixels_.data());
     dirty_ = {0, 0, width_, height_};
     return true;
 }
@@ -142,7 +232,9 @@ void Texture::Resize(int width, int height) {
     ++version_;
     width_ = CheckedSide(width, "width");
     height_ = CheckedSide(height, "height");
-    pixels_.assign(size_t(width_) * size_t(height_), Color32(0, 0, 0, 0));
+    // A fresh array, not the old one cleared: its pages come zeroed.
+    pixels_ = ZeroedPixels();
+    pixels_ = ZeroedPixels(size_t(width_) * size_t(height_));
     dirty_ = {};
     published_ = {};
     uploadedOnce_ = false;
@@ -154,7 +246,7 @@ bool Texture::LoadImage(const std::vector<uint8_t>& encoded) {
     PngImage image = PngIO::Decode(encoded.data(), encoded.size());
     if (image.empty()) return false;
     Resize(image.width, image.height);
-    pixels_ = std::move(image.pixels);
+    std::copy(image.pixels.begin(), image.pixels.end(), pixels_.data());
     dirty_ = {0, 0, width_, height_};
     return true;
 }

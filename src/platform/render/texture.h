@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -34,6 +35,42 @@ enum class TextureFormat { RGBA32 = 4, ARGB32 = 5 };
 enum class FilterMode { Point = 0, Bilinear = 1 };
 enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 
+/// The pixel array behind a texture: `size` pixels of transparent black, taken from memory the
+/// system hands out already zeroed (the pages of a large one are zeroed by the kernel as they
+/// are first written), so that a new texture costs no pass over its pixels.
+class ZeroedPixels final {
+public:
+    ZeroedPixels() = default;
+    /// `count` pixels, every one transparent black; throws std::bad_alloc when memory runs out.
+    explicit ZeroedPixels(size_t count);
+    ZeroedPixels(const ZeroedPixels& other);
+    ZeroedPixels& operator=(const ZeroedPixels& other);
+    ZeroedPixels(ZeroedPixels&& other) noexcept { Swap(other); }
+    ZeroedPixels& operator=(ZeroedPixels&& other) noexcept {
+        ZeroedPixels(std::move(other)).Swap(*this);
+        return *this;
+    }
+    ~ZeroedPixels() { Release(); }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Color32* data() { return data_; }
+    const Color32* data() const { return data_; }
+    Color32& operator[](size_t i) { return data_[i]; }
+    const Color32& operator[](size_t i) const { return data_[i]; }
+    void Swap(ZeroedPixels& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(mapped_, other.mapped_);
+    }
+
+private:
+    void Release() noexcept;
+    Color32* data_ = nullptr;
+    size_t size_ = 0;
+    bool mapped_ = false;  // its own mapping of pages (a large array) rather than the heap's
+};
+
 class Texture final {
 public:
     /// An empty texture of 0 × 0 pixels.
@@ -55,7 +92,7 @@ public:
     /// Writes one pixel; coordinates outside the texture are ignored.
     void SetPixel(int x, int y, Color32 color);
     /// A copy of every pixel, row 0 (bottom) first.
-    std::vector<Color32> GetPixels32() const { return pixels_; }
+    std::vector<Color32> GetPixels32() const { return {pixels_.data(), pixels_.data() + pixels_.size()}; }
     /// Replaces every pixel; an array of the wrong size is rejected with a logged error.
     bool SetPixels32(const std::vector<Color32>& pixels);
     bool SetPixels32(const Color32* pixels, size_t count);
@@ -97,7 +134,7 @@ private:
     int width_ = 0, height_ = 0;
     TextureFormat format_ = TextureFormat::RGBA32;
     bool mipChain_ = false;
-    std::vector<Color32> pixels_;
+    ZeroedPixels pixels_;
     PixelRect dirty_;
     PixelRect published_;
     bool uploadedOnce_ = false;

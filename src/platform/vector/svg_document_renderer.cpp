@@ -57,12 +57,12 @@ bool SvgDocumentRenderer::WithinLimits(const VectorScene& scene, std::string* wh
 
 void SvgDocumentRenderer::RenderInto(Texture& target, const VectorScene& scene, const TessellationOptions& options,
                                      Color32 background, bool clear) {
-    if (clear) target.Fill(background);
     const Rect vp = scene.viewport;
-    if (!scene.root || !(vp.width > 0) || !(vp.height > 0) || target.width() <= 0 || target.height() <= 0) return;
     std::string why;
-    if (!WithinLimits(scene, &why)) {
-        Debug::LogError("Render: " + why);
+    if (!scene.root || !(vp.width > 0) || !(vp.height > 0) || target.width() <= 0 || target.height() <= 0 ||
+        !WithinLimits(scene, &why)) {
+        if (!why.empty()) Debug::LogError("Render: " + why);
+        if (clear) target.Fill(background);
         return;
     }
     // Curves are cut in output pixels so that the tolerances are pixel tolerances. Output
@@ -70,6 +70,8 @@ void SvgDocumentRenderer::RenderInto(Texture& target, const VectorScene& scene, 
     const float w = float(target.width()), h = float(target.height());
     const Affine2D toPixels = Affine2D{1, 0, 0, 0, -1, h} * Affine2D::Scale({w / vp.width, h / vp.height}) *
                               Affine2D::Translate({-vp.x, -vp.y});
-    VectorRasterizer::DrawNode(target, *scene.root, toPixels, options, &scene.nodeOpacity);
+    // The clear is painted band by band with the shapes, so each pixel is written about once.
+    VectorRasterizer::DrawNode(target, *scene.root, toPixels, options, &scene.nodeOpacity,
+                               clear ? std::optional<Color32>(background) : std::nullopt);
     target.Apply();
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "platform/render/mesh.h"
@@ -245,4 +247,68 @@ TEST(SoftwareRasterizerTest, TriangulatedLayerPaintsAsItsOutline) {
         for (int x = 0; x < 17; ++x) most = std::max(most, std::abs(Alpha(fromMesh, x, y) - Alpha(fromOutline, x, y)));
     EXPECT_LE(most, 1);
     EXPECT_EQ(Alpha(fromMesh, 8, 8), 255);
+}
+
+// A batch paints band by band what its layers paint drawn one after the other: shapes crossing
+// the bands' borders and the target's sides, both fill rules, translucent layers, a NaN point, a
+// mesh, opaque rectangles that hide everything under them where they cover a band whole and
+// the clear of the columns they cover where they span its rows only (a translucent one hides
+// nothing). Within a level of rounding where an edge is cut at a band's border.
+TEST(SoftwareRasterizerTest, ABatchPaintsBandByBandWhatItsLayersPaintOneByOne) {
+    std::vector<Vector2> star, wheel;
+    for (int i = 0; i < 5; ++i) {
+        const float a = float(i) * 2.5132741f;  // 4π/5: a pentagram, its middle even-odd empty
+        star.push_back({40 + 30 * std::cos(a), 50 + 33 * std::sin(a)});
+    }
+    for (int i = 0; i < 90; ++i) {
+        const float a = float(i) * 6.2831853f / 90;
+        wheel.push_back({12 + 25 * std::cos(a), 70 + 41 * std::sin(a)});  // past the left and top
+    }
+    std::vector<Vector2> broken = Box(44, 20, 66, 33);
+    broken.insert(broken.begin() + 2, {NAN, 25});
+    struct Layer {
+        PathOutline outline;
+        bool evenOdd;
+        Color color;
+    };
+    const std::vector<Layer> layers = {
+        {Outline({Box(3, -5, 66.5f, 120)}), false, Color(0.9f, 0.95f, 0.8f, 1)},  // hides the clear of columns 3..65
+        {Outline({star}), true, Color(0.8f, 0.1f, 0.2f, 1)},
+        {Outline({wheel}), false, Color(0.1f, 0.3f, 0.9f, 0.55f)},
+        {Outline({Box(0, -2, 70, 33)}), false, Color(0.2f, 0.2f, 0.2f, 0.5f)},  // translucent: hides nothing
+        {Outline({Box(-1, 31.5f, 71, 96)}), false, Color(1, 1, 1, 1)},        // hides band 32..63 and 64..95 whole
+        {Outline({star, Box(10, 60.3f, 30, 90)}), false, Color(0.1f, 0.6f, 0.3f, 0.8f)},
+        {Outline({broken}), false, Color(0.5f, 0.2f, 0.7f, 1)},
+    };
+    const Mesh quad = Quad(5, 2, 60, 99, Color32(250, 180, 20, 120));
+    auto oneByOne = [&](Texture& t, const RasterParams& p) {
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                if (!p.clip || (x >= p.clip->x && x < p.clip->xMax() && y >= p.clip->y && y < p.clip->yMax())) t.SetPixel(x, y, Color32(10, 20, 30, 255));
+        for (size_t i = 0; i < layers.size(); ++i) {
+            SoftwareRasterizer::FillOutline(t, layers[i].outline, Affine2D{}, layers[i].evenOdd, layers[i].color, p);
+            if (i == 2) SoftwareRasterizer::DrawMesh(t, quad, Affine2D{}, nullptr, p);
+        }
+    };
+    LayerBatch batch;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        batch.AddOutline(layers[i].outline, Affine2D{}, layers[i].evenOdd, layers[i].color);
+        if (i == 2) batch.AddMesh(quad, nullptr, Affine2D{});
+    }
+    for (const std::optional<PixelRect> clip : {std::optional<PixelRect>{}, std::optional<PixelRect>(PixelRect{7, 20, 50, 61})}) {
+        RasterParams p;
+        p.clip = clip;
+        Texture expected(70, 101), banded(70, 101);
+        expected.Fill(Color32(0, 0, 0, 0));
+        banded.Fill(Color32(0, 0, 0, 0));
+        oneByOne(expected, p);
+        SoftwareRasterizer::DrawBatch(banded, batch, Color32(10, 20, 30, 255), p);
+        int worst = 0;
+        for (int y = 0; y < 101; ++y)
+            for (int x = 0; x < 70; ++x) {
+                const Color32 a = expected.GetPixel(x, y), b = banded.GetPixel(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            }
+        EXPECT_LE(worst, 1) << (clip ? "clipped" : "whole");
+    }
 }

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/log.h"
 #include "platform/render/png_io.h"
@@ -62,6 +68,71 @@ TEST(PngTest, RoundTripKeepsRowsAndAlpha) {
     EXPECT_EQ(back.width(), 4);
     EXPECT_EQ(back.height(), 3);
     EXPECT_EQ(back.GetPixels32(), t.GetPixels32());
+}
+
+namespace {
+// Flat runs longer than a match, repeated pixels and noise.
+Texture MixedPicture(int width, int height) {
+    Texture t(width, height);
+    Color32* p = t.MutableData({0, 0, width, height});
+    uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const bool noisy = y % 7 == 3 || (x > width / 2 && y > 20 && y < 40);
+            const uint8_t v = uint8_t(seed >> 16);
+            p[x + size_t(y) * size_t(width)] =
+                noisy ? Color32(v, uint8_t(v * 3), uint8_t(x), uint8_t(v | 1)) : Color32(10, 200, 30, 255);
+        }
+    return t;
+}
+
+// The number of IDAT chunks, or -1 when a chunk's CRC is wrong (a decoder may not look at those
+// of the last chunks).
+int IdatChunks(const std::vector<uint8_t>& png) {
+    int idat = 0;
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const uint32_t length = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+        if (at + 12 + length > png.size()) return -1;
+        const uint8_t* c = png.data() + at + 8 + length;
+        const uint32_t crc = uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3];
+        if (crc32(0, png.data() + at + 4, uInt(length + 4)) != crc) return -1;
+        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0) ++idat;
+        at += 12 + length;
+    }
+    return at == png.size() ? idat : -1;
+}
+}  // namespace
+
+TEST(PngTest, StripsEncodedSideBySideMakeOneValidStream) {
+    const Texture t = MixedPicture(67, 41);
+    const std::vector<uint8_t> whole = PngIO::Encode(t.width(), t.height(), t.data(), PngIO::kFastLevel);
+    // One strip is the picture's usual encoding, byte for byte.
+    EXPECT_EQ(PngIO::EncodeFastInStrips(t.width(), t.height(), t.data(), t.height(), 3), whole);
+    for (int rows : {1, 2, 7, 40}) {
+        const std::vector<uint8_t> png = PngIO::EncodeFastInStrips(t.width(), t.height(), t.data(), rows, 3);
+        EXPECT_EQ(IdatChunks(png), (t.height() + rows - 1) / rows) << rows << " rows a strip";
+        PngImage back = PngIO::Decode(png.data(), png.size());
+        EXPECT_EQ(back.pixels, t.GetPixels32()) << rows << " rows a strip";
+        // The threads only share the work out.
+        EXPECT_EQ(PngIO::EncodeFastInStrips(t.width(), t.height(), t.data(), rows, 1), png) << rows << " rows a strip";
+    }
+}
+
+TEST(PngTest, ALargePictureIsWrittenAsItIsEncoded) {
+    // Just above the size from which the fast level works in strips.
+    const Texture t = MixedPicture(2048, 4097);
+    const std::vector<uint8_t> png = PngIO::Encode(t.width(), t.height(), t.data(), PngIO::kFastLevel);
+    EXPECT_GT(IdatChunks(png), 1);
+    PngImage back = PngIO::Decode(png.data(), png.size());
+    EXPECT_TRUE(back.pixels == t.GetPixels32());
+    const std::string path = testing::TempDir() + "large_picture.png";
+    ASSERT_TRUE(PngIO::Write(path, t, PngIO::kFastLevel));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(file == png);
+    std::remove(path.c_str());
 }
 
 TEST(PngTest, EveryLevelDecodesToTheSamePixels) {
