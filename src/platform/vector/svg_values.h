@@ -34,13 +34,7 @@ public:
         while (p_ < end_ && IsWsp(*p_)) ++p_;
     }
     /// Skips white space and at most one comma (with white space around it).
-    void SkipCommaWsp() {
-        SkipWsp();
-        if (p_ < end_ && *p_ == ',') {
-            ++p_;
-            SkipWsp();
-        }
-    }
+    void SkipCommaWsp() { p_ = CommaWspEnd(p_, end_); }
     /// Reads an SVG number ([+-] digits [. digits] [e[+-]digits]); false (cursor unchanged) if
     /// none is there or it overflows a float.
     bool Number(float& out) {
@@ -57,11 +51,7 @@ public:
         // The cursor stays in a register for the run of numbers.
         const char* p = p_;
         for (int i = 0; i < count; ++i) {
-            while (p < end_ && IsWsp(*p)) ++p;
-            if (p < end_ && *p == ',') {
-                ++p;
-                while (p < end_ && IsWsp(*p)) ++p;
-            }
+            p = CommaWspEnd(p, end_);
             if (const char* q = PlainNumber(p, end_, out[i])) {
                 p = q;
                 continue;
@@ -84,6 +74,14 @@ public:
     bool Consume(std::string_view word, bool ignoreCase = false);
 
 private:
+    static const char* CommaWspEnd(const char* p, const char* end) {
+        while (p < end && IsWsp(*p)) ++p;
+        if (p < end && *p == ',') {
+            ++p;
+            while (p < end && IsWsp(*p)) ++p;
+        }
+        return p;
+    }
     // The common form of a number, [sign] digits [. digits] with at most 15 digits and no
     // exponent, read in one pass (path data is mostly such numbers): the end of the number, or
     // null when the text at `p` has another form (NumberByCharacters reads it, to the same value).
