@@ -4,7 +4,6 @@
 // optional) and the caller falls back to the property's default, as SVG asks.
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
