@@ -56,8 +56,80 @@ struct ElementInfo {
     bool displayNone = false;
 };
 
+// The properties read from attributes and style declarations.
+enum class Property : uint8_t {
+    Other,
+    Fill,
+    Stroke,
+    FillOpacity,
+    StrokeOpacity,
+    Opacity,
+    FillRule,
+    StrokeWidth,
+    StrokeLinecap,
+    StrokeLinejoin,
+    StrokeMiterlimit,
+    StrokeDasharray,
+    StrokeDashoffset,
+    Display,
+    Visibility,
+    FontSize,
+    Color,
+    StopColor,
+    StopOpacity,
+};
+
+Property PropertyOf(std::string_view n) {
+    switch (n.size()) {
+        case 4:
+            if (n == "fill") return Property::Fill;
+            break;
+        case 5:
+            if (n == "color") return Property::Color;
+            break;
+        case 6:
+            if (n == "stroke") return Property::Stroke;
+            break;
+        case 7:
+            if (n == "opacity") return Property::Opacity;
+            if (n == "display") return Property::Display;
+            break;
+        case 9:
+            if (n == "fill-rule") return Property::FillRule;
+            if (n == "font-size") return Property::FontSize;
+            break;
+        case 10:
+            if (n == "visibility") return Property::Visibility;
+            if (n == "stop-color") return Property::StopColor;
+            break;
+        case 12:
+            if (n == "fill-opacity") return Property::FillOpacity;
+            if (n == "stroke-width") return Property::StrokeWidth;
+            if (n == "stop-opacity") return Property::StopOpacity;
+            break;
+        case 14:
+            if (n == "stroke-opacity") return Property::StrokeOpacity;
+            if (n == "stroke-linecap") return Property::StrokeLinecap;
+            break;
+        case 15:
+            if (n == "stroke-linejoin") return Property::StrokeLinejoin;
+            break;
+        case 16:
+            if (n == "stroke-dasharray") return Property::StrokeDasharray;
+            break;
+        case 17:
+            if (n == "stroke-miterlimit") return Property::StrokeMiterlimit;
+            if (n == "stroke-dashoffset") return Property::StrokeDashoffset;
+            break;
+        default:
+            break;
+    }
+    return Property::Other;
+}
+
 struct Declaration {
-    std::string_view name, value;
+    Property property;
+    std::string_view value;
 };
 
 std::string_view LocalName(std::string_view qname) {
@@ -67,10 +139,17 @@ std::string_view LocalName(std::string_view qname) {
 
 class Importer {
 public:
-    Importer(std::string_view text, const SvgImportOptions& options) : opt_(options) {
-        buffer_.assign(text.begin(), text.end());
-        buffer_.push_back('\0');
+    Importer(std::string_view text, const SvgImportOptions& options) : opt_(options), buffer_(ThreadBuffer()) {
+        buffer_.resize(text.size() + 1);
+        if (!text.empty()) std::memcpy(buffer_.data(), text.data(), text.size());
+        buffer_[text.size()] = '\0';
     }
+    ~Importer() {
+        // A thread keeps its text buffer for the next document, unless this one was huge.
+        if (buffer_.capacity() > kKeptBufferSize) std::vector<char>().swap(buffer_);
+    }
+    Importer(const Importer&) = delete;
+    Importer& operator=(const Importer&) = delete;
 
     VectorScene Run() {
         // Parsing in place keeps attribute values inside our buffer, so an error in one can be
@@ -83,14 +162,13 @@ public:
         if (!root || LocalName(root.name()) != "svg" || !IsSvgNamespace(root, kSvgNamespace)) {
             Fail(root ? size_t(std::max<ptrdiff_t>(0, root.offset_debug())) : 0, "the root element is not <svg>");
         }
-        IndexIds(root);
         scene_.root = std::make_shared<VectorNode>();
 
         SetUpViewport(root);
         Style style;
         ElementInfo info;
         ApplyProperties(root, style, info);
-        if (!drawsNothing_) Walk(root, *scene_.root, style, 1, true);
+        if (!drawsNothing_) Walk(root, DefaultNamespace(root), *scene_.root, style, 1, true);
 
         if (sizeFromContent_) {
             // Neither a size nor a view box: the picture is as large as what it draws, from the
@@ -139,7 +217,37 @@ private:
         return c == std::string_view::npos;
     }
 
-    void IndexIds(pugi::xml_node root) {
+    // The default namespace in scope at `n`: the value of the nearest xmlns, null when none is
+    // declared.
+    static const char* DefaultNamespace(pugi::xml_node n) {
+        for (pugi::xml_node p = n; p && p.type() == pugi::node_element; p = p.parent())
+            if (pugi::xml_attribute a = p.attribute("xmlns")) return a.value();
+        return nullptr;
+    }
+
+    // Whether `el`, a child of an element whose default namespace is `parentNs`, is an SVG
+    // element; `ns` becomes the default namespace in scope at `el`.
+    static bool InSvgNamespace(pugi::xml_node el, const char* parentNs, const char*& ns) {
+        ns = parentNs;
+        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            if (name[0] == 'x' && std::strcmp(name, "xmlns") == 0) {
+                ns = a.value();
+                break;
+            }
+        }
+        if (std::strchr(el.name(), ':')) return IsSvgNamespace(el, kSvgNamespace);
+        return ns == nullptr || kSvgNamespace == ns;
+    }
+
+    // Ids are indexed when a reference first needs them.
+    const std::unordered_map<std::string_view, pugi::xml_node>& Ids() const {
+        if (!idsIndexed_) IndexIds(doc_.document_element());
+        return idMap_;
+    }
+
+    void IndexIds(pugi::xml_node root) const {
+        idsIndexed_ = true;
         // Iterative walk: documents nest deeply before the depth check of Walk sees them.
         std::vector<pugi::xml_node> stack{root};
         while (!stack.empty()) {
@@ -277,28 +385,36 @@ private:
             text = semi == std::string_view::npos ? std::string_view() : text.substr(semi + 1);
             size_t colon = decl.find(':');
             if (colon == std::string_view::npos) continue;
-            std::string_view name = SvgValues::Trim(decl.substr(0, colon));
+            const Property property = PropertyOf(SvgValues::Trim(decl.substr(0, colon)));
+            if (property == Property::Other) continue;
             std::string_view value = SvgValues::Trim(decl.substr(colon + 1));
             if (size_t imp = value.find("!important"); imp != std::string_view::npos)
                 value = SvgValues::Trim(value.substr(0, imp));
-            if (!name.empty()) out.push_back({name, value});
+            out.push_back({property, value});
         }
     }
 
     void ApplyProperties(pugi::xml_node el, Style& s, ElementInfo& info) {
-        std::vector<Declaration> decls;
+        std::vector<Declaration>& decls = declarations_;
+        decls.clear();
+        pugi::xml_attribute style;
         for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
             std::string_view name = a.name();
-            if (name == "style") continue;
-            if (name == "id") info.id = a.value();
-            else if (name == "transform") info.transform = a.value();
-            else decls.push_back({name, a.value()});
+            if (name == "style") {
+                if (!style) style = a;
+            } else if (name == "id") {
+                info.id = a.value();
+            } else if (name == "transform") {
+                info.transform = a.value();
+            } else if (const Property p = PropertyOf(name); p != Property::Other) {
+                decls.push_back({p, a.value()});
+            }
         }
-        if (pugi::xml_attribute st = el.attribute("style")) StyleDeclarations(st.value(), decls);
+        if (style) StyleDeclarations(style.value(), decls);
 
         // font-size first: em lengths of this very element depend on it.
         for (const Declaration& d : decls) {
-            if (d.name != "font-size") continue;
+            if (d.property != Property::FontSize) continue;
             SvgLengthContext c = lengthCtx_;
             c.fontSize = s.fontSize;
             float v;
@@ -306,43 +422,44 @@ private:
             if (SvgValues::ParseLength(d.value, SvgLengthAxis::Other, c, v) && v > 0) s.fontSize = v;
         }
         for (const Declaration& d : decls) {
-            if (d.name != "color") continue;
+            if (d.property != Property::Color) continue;
             if (auto c = SvgValues::ParseColor(d.value)) s.color = *c;
         }
         for (const Declaration& d : decls) ApplyOne(d, s, info);
     }
 
     void ApplyOne(const Declaration& d, Style& s, ElementInfo& info) {
-        const std::string_view n = d.name, v = d.value;
+        const Property n = d.property;
+        const std::string_view v = d.value;
         if (v == "inherit") return;  // the inherited value is already in place
         float f;
-        if (n == "fill") {
-            if (auto p = SvgPaint::Parse(v)) s.fill = *p;
-        } else if (n == "stroke") {
-            if (auto p = SvgPaint::Parse(v)) s.stroke = *p;
-        } else if (n == "fill-opacity") {
+        if (n == Property::Fill) {
+            if (auto p = SvgPaint::Parse(v)) s.fill = std::move(*p);
+        } else if (n == Property::Stroke) {
+            if (auto p = SvgPaint::Parse(v)) s.stroke = std::move(*p);
+        } else if (n == Property::FillOpacity) {
             if (SvgValues::ParseNumberOrPercent(v, f)) s.fillOpacity = Mathf::Clamp01(f);
-        } else if (n == "stroke-opacity") {
+        } else if (n == Property::StrokeOpacity) {
             if (SvgValues::ParseNumberOrPercent(v, f)) s.strokeOpacity = Mathf::Clamp01(f);
-        } else if (n == "opacity") {
+        } else if (n == Property::Opacity) {
             if (SvgValues::ParseNumberOrPercent(v, f)) info.opacity = Mathf::Clamp01(f);
-        } else if (n == "fill-rule") {
+        } else if (n == Property::FillRule) {
             if (v == "evenodd") s.fillRule = FillRule::EvenOdd;
             else if (v == "nonzero") s.fillRule = FillRule::NonZero;
-        } else if (n == "stroke-width") {
+        } else if (n == Property::StrokeWidth) {
             if (SvgValues::ParseLength(v, SvgLengthAxis::Other, Ctx(s), f) && f >= 0) s.strokeWidth = f;
-        } else if (n == "stroke-linecap") {
+        } else if (n == Property::StrokeLinecap) {
             if (v == "butt") s.cap = EndingStyle::Butt;
             else if (v == "round") s.cap = EndingStyle::Round;
             else if (v == "square") s.cap = EndingStyle::Square;
-        } else if (n == "stroke-linejoin") {
+        } else if (n == Property::StrokeLinejoin) {
             // miter-clip and arcs have no shape of their own here: they join as miters.
             if (v == "miter" || v == "miter-clip" || v == "arcs") s.join = CornerStyle::Miter;
             else if (v == "round") s.join = CornerStyle::Round;
             else if (v == "bevel") s.join = CornerStyle::Bevel;
-        } else if (n == "stroke-miterlimit") {
+        } else if (n == Property::StrokeMiterlimit) {
             if (SvgValues::ParseNumber(v, f) && f >= 1) s.miterLimit = f;
-        } else if (n == "stroke-dasharray") {
+        } else if (n == Property::StrokeDasharray) {
             std::vector<float> dashes;
             if (v == "none") {
                 s.dashes.clear();
@@ -359,11 +476,11 @@ private:
                 if (dashes.size() % 2 == 1) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
                 s.dashes = std::move(dashes);
             }
-        } else if (n == "stroke-dashoffset") {
+        } else if (n == Property::StrokeDashoffset) {
             if (SvgValues::ParseLength(v, SvgLengthAxis::Other, Ctx(s), f)) s.dashOffset = f;
-        } else if (n == "display") {
+        } else if (n == Property::Display) {
             info.displayNone = v == "none";
-        } else if (n == "visibility") {
+        } else if (n == Property::Visibility) {
             if (v == "hidden" || v == "collapse") s.visible = false;
             else if (v == "visible") s.visible = true;
         }
@@ -385,17 +502,23 @@ private:
         return node;
     }
 
-    void Walk(pugi::xml_node el, VectorNode& parent, const Style& parentStyle, int depth, bool topLevel) {
+    // `elNs` is the default namespace in scope at `el` (null: none declared).
+    void Walk(pugi::xml_node el, const char* elNs, VectorNode& parent, const Style& parentStyle, int depth,
+              bool topLevel) {
         if (depth > opt_.maxDepth)
             Fail(OffsetOf(el.name()), FormatIndexed("elements nest deeper than {0} levels", opt_.maxDepth));
+        size_t elements = 0;
+        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) elements += c.type() == pugi::node_element;
+        parent.children.reserve(parent.children.size() + elements);
         for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
-            if (!IsSvgNamespace(c, kSvgNamespace)) continue;
             const std::string_view name = LocalName(c.name());
             const bool group = name == "g" || name == "a" || name == "svg";
             const bool shape = name == "path" || name == "rect" || name == "circle" || name == "ellipse" ||
                                name == "line" || name == "polyline" || name == "polygon";
             if (!group && !shape) continue;  // defs, patterns, text, unknown elements...
+            const char* ns;
+            if (!InSvgNamespace(c, elNs, ns)) continue;
             Style style = parentStyle;
             ElementInfo info;
             ApplyProperties(c, style, info);
@@ -403,7 +526,7 @@ private:
             std::shared_ptr<VectorNode> node = MakeNode(info, topLevel);
             if (name == "svg") NestedViewport(c, *node, style);
             if (group) {
-                Walk(c, *node, style, depth + 1, false);
+                Walk(c, ns, *node, style, depth + 1, false);
             } else if (auto s = BuildShape(c, name, style)) {
                 CountShape(c, *s);
                 node->shapes.push_back(std::move(s));
@@ -491,24 +614,25 @@ private:
         return c;
     }
 
-    static bool ConvexPolygon(const Contour& c) {
+    bool ConvexPolygon(const Contour& c) {
         if (!c.closed || c.segments.size() < 3) return false;
         // The control polygon (all points in order) turning one way and sweeping round once
         // contains a convex curve; the sweep shows as each coordinate of the edges changing
         // sign at most twice.
-        thread_local std::vector<Vector2> pts;
-        pts.clear();
+        std::vector<Vector2>& buffer = polygonPoints_;
+        if (buffer.size() < c.segments.size() * 3) buffer.resize(c.segments.size() * 3);
+        Vector2* const pts = buffer.data();
+        size_t n = 0;
         for (const PathSegment& s : c.segments) {
             for (Vector2 p : {s.P0, s.P1, s.P2})
-                if (pts.empty() || !(pts.back() == p)) pts.push_back(p);
+                if (n == 0 || !(pts[n - 1] == p)) pts[n++] = p;
         }
-        while (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
-        const size_t n = pts.size();
+        while (n > 1 && pts[n - 1] == pts[0]) --n;
         if (n < 3) return false;
         int sign = 0, flips[2] = {0, 0};
         float prev[2] = {0, 0}, first[2] = {0, 0};
-        for (size_t i = 0; i < n; ++i) {
-            const Vector2 a = pts[i], b = pts[(i + 1) % n], d = pts[(i + 2) % n];
+        for (size_t i = 0, i1 = 1, i2 = 2; i < n; ++i, i1 = i1 + 1 == n ? 0 : i1 + 1, i2 = i2 + 1 == n ? 0 : i2 + 1) {
+            const Vector2 a = pts[i], b = pts[i1], d = pts[i2];
             const Vector2 e1 = b - a, e2 = d - b;
             const double cross = double(e1.x) * e2.y - double(e1.y) * e2.x;
             if (std::fabs(cross) > 1e-9) {
@@ -516,12 +640,14 @@ private:
                 if (sign == 0) sign = sg;
                 else if (sg != sign) return false;
             }
+            // Sign changes are counted without branches: edge directions are unpredictable.
             const float comp[2] = {e1.x, e1.y};
             for (int k = 0; k < 2; ++k) {
-                if (comp[k] == 0) continue;
-                if (prev[k] != 0 && (comp[k] > 0) != (prev[k] > 0)) ++flips[k];
-                if (first[k] == 0) first[k] = comp[k];
-                prev[k] = comp[k];
+                const float v = comp[k];
+                const bool moves = v != 0;
+                flips[k] += int(moves && prev[k] != 0 && (v > 0) != (prev[k] > 0));
+                first[k] = first[k] == 0 && moves ? v : first[k];
+                prev[k] = moves ? v : prev[k];
             }
         }
         for (int k = 0; k < 2; ++k)
@@ -646,7 +772,7 @@ private:
             case SvgPaint::Kind::CurrentColor:
                 return s.color;
             case SvgPaint::Kind::Url: {
-                auto it = idMap_.find(p.url);
+                auto it = Ids().find(p.url);
                 if (it != idMap_.end()) {
                     std::string_view n = LocalName(it->second.name());
                     if (n == "linearGradient" || n == "radialGradient") return GradientColor(it->second);
@@ -674,12 +800,12 @@ private:
                 float op = 1;
                 std::vector<Declaration> decls;
                 for (pugi::xml_attribute a = st.first_attribute(); a; a = a.next_attribute())
-                    decls.push_back({a.name(), a.value()});
+                    decls.push_back({PropertyOf(a.name()), a.value()});
                 if (pugi::xml_attribute sa = st.attribute("style")) StyleDeclarations(sa.value(), decls);
                 for (const Declaration& d : decls) {
-                    if (d.name == "stop-color") {
+                    if (d.property == Property::StopColor) {
                         if (auto pc = SvgValues::ParseColor(d.value)) c = *pc;
-                    } else if (d.name == "stop-opacity") {
+                    } else if (d.property == Property::StopOpacity) {
                         float f;
                         if (SvgValues::ParseNumberOrPercent(d.value, f)) op = Mathf::Clamp01(f);
                     }
@@ -699,13 +825,13 @@ private:
         if (!h) h = el.attribute("xlink:href");
         std::string_view ref = SvgValues::Trim(h.value());
         if (ref.size() < 2 || ref[0] != '#') return {};
-        auto it = idMap_.find(std::string(ref.substr(1)));
+        auto it = Ids().find(ref.substr(1));
         return it == idMap_.end() ? pugi::xml_node() : it->second;
     }
 
     std::shared_ptr<IFill> MakeFill(const SvgPaint& p, const Style& s, const Contour& outline, Affine2D& fillTransform) {
         if (p.kind == SvgPaint::Kind::Url) {
-            auto it = idMap_.find(p.url);
+            auto it = Ids().find(p.url);
             if (it != idMap_.end() && LocalName(it->second.name()) == "pattern") {
                 // Pattern units may be fractions of the shape's bounding box.
                 if (auto pf = MakePattern(it->second, VectorGeometry::Bounds(outline), fillTransform)) {
@@ -787,16 +913,26 @@ private:
             patternsInProgress_.insert(key);
             ElementInfo info;
             ApplyProperties(source, style, info);
-            Walk(source, *fill->pattern, style, 1, false);
+            Walk(source, DefaultNamespace(source), *fill->pattern, style, 1, false);
             patternsInProgress_.erase(key);
         }
         return fill;
     }
 
     const SvgImportOptions& opt_;
-    std::vector<char> buffer_;
+    // The document text, parsed in place. Each thread reuses one buffer, which spares the
+    // allocator a large block (and the clean-up it sets off) per document.
+    static constexpr size_t kKeptBufferSize = size_t(4) << 20;
+    static std::vector<char>& ThreadBuffer() {
+        thread_local std::vector<char> buffer;
+        return buffer;
+    }
+    std::vector<char>& buffer_;
     pugi::xml_document doc_;
-    std::unordered_map<std::string, pugi::xml_node> idMap_;
+    mutable std::unordered_map<std::string_view, pugi::xml_node> idMap_;  // id → element, see Ids()
+    mutable bool idsIndexed_ = false;
+    std::vector<Declaration> declarations_;  // ApplyProperties' scratch list
+    std::vector<Vector2> polygonPoints_;      // ConvexPolygon's scratch list
     std::unordered_set<std::string> patternsInProgress_;
     VectorScene scene_;
     Affine2D rootTransform_;

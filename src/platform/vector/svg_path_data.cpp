@@ -9,10 +9,12 @@
 
 namespace {
 
-// Collects one subpath as a chain of cubics, then turns it into a contour.
+// Collects one subpath's elements in a scratch list, then turns it into a contour of exactly
+// that size.
 struct SubpathBuilder {
     std::vector<Contour>& out;
-    std::vector<CubicSegment> cubics;
+    std::vector<PathSegment>& segments;  // the elements so far: each cubic without its end point
+    Vector2 end;                         // the end point of the last cubic
     Vector2 start;
     bool open = false;  // a move-to happened
 
@@ -21,14 +23,16 @@ struct SubpathBuilder {
         start = p;
         open = true;
     }
-    void Add(const CubicSegment& c) { cubics.push_back(c); }
+    void Add(const CubicSegment& c) {
+        segments.push_back({c.P0, c.P1, c.P2});
+        end = c.P3;
+    }
     void Flush(bool closed) {
-        if (open && !cubics.empty()) {
-            Contour c;
+        if (open && !segments.empty()) {
+            Contour& c = out.emplace_back();
             c.closed = closed;
-            c.segments.reserve(cubics.size() + 1);
-            for (const CubicSegment& s : cubics) c.segments.push_back({s.P0, s.P1, s.P2});
-            const Vector2 end = cubics.back().P3;
+            c.segments.reserve(segments.size() + 1);
+            c.segments.assign(segments.begin(), segments.end());
             if (closed) {
                 // The curve that returns to the start becomes the closing curve, unless there is
                 // only that one element.
@@ -39,12 +43,19 @@ struct SubpathBuilder {
             } else {
                 c.segments.push_back({end, end, end});
             }
-            out.push_back(std::move(c));
         }
-        cubics.clear();
+        segments.clear();
         open = false;
     }
 };
+
+// The scratch list of one thread's path reads; a huge path's list is not kept.
+std::vector<PathSegment>& ScratchSegments() {
+    thread_local std::vector<PathSegment> segments;
+    segments.clear();
+    if (segments.capacity() > (size_t(1) << 16)) segments.shrink_to_fit();
+    return segments;
+}
 
 bool IsCommand(char c) {
     switch (c) {
@@ -58,12 +69,14 @@ bool IsCommand(char c) {
 
 }  // namespace
 
-void SvgPathData::AppendArc(std::vector<CubicSegment>& out, Vector2 from, float rxIn, float ryIn, float rotDeg,
-                            bool largeArc, bool sweep, Vector2 to) {
+namespace {
+// The cubics of an elliptical arc, each handed to `emit`.
+template <typename Emit>
+void ArcCubics(Emit&& emit, Vector2 from, float rxIn, float ryIn, float rotDeg, bool largeArc, bool sweep, Vector2 to) {
     if (from == to) return;  // an arc to its own start draws nothing
     double rx = std::fabs(double(rxIn)), ry = std::fabs(double(ryIn));
     if (rx == 0 || ry == 0) {
-        out.push_back(VectorGeometry::MakeLine(from, to));
+        emit(VectorGeometry::MakeLine(from, to));
         return;
     }
     const double phi = double(rotDeg) * Mathf::Deg2Rad;
@@ -94,7 +107,7 @@ void SvgPathData::AppendArc(std::vector<CubicSegment>& out, Vector2 from, float 
     if (!sweep && dtheta > 0) dtheta -= 2 * M_PI;
     else if (sweep && dtheta < 0) dtheta += 2 * M_PI;
     if (!std::isfinite(dtheta) || !std::isfinite(cx) || !std::isfinite(cy)) {
-        out.push_back(VectorGeometry::MakeLine(from, to));
+        emit(VectorGeometry::MakeLine(from, to));
         return;
     }
     const int pieces = std::max(1, int(std::ceil(std::fabs(dtheta) / (M_PI / 2) - 1e-7)));
@@ -114,16 +127,23 @@ void SvgPathData::AppendArc(std::vector<CubicSegment>& out, Vector2 from, float 
         point(t, x0, y0, tx0, ty0);
         point(t + step, x1, y1, tx1, ty1);
         Vector2 end = i + 1 == pieces ? to : Vector2(float(x1), float(y1));
-        out.push_back({prev, Vector2(float(x0 + k * tx0), float(y0 + k * ty0)),
-                       Vector2(float(x1 - k * tx1), float(y1 - k * ty1)), end});
+        emit(CubicSegment{prev, Vector2(float(x0 + k * tx0), float(y0 + k * ty0)),
+                          Vector2(float(x1 - k * tx1), float(y1 - k * ty1)), end});
         prev = end;
         t += step;
     }
 }
 
+}  // namespace
+
+void SvgPathData::AppendArc(std::vector<CubicSegment>& out, Vector2 from, float rx, float ry, float rotDeg,
+                            bool largeArc, bool sweep, Vector2 to) {
+    ArcCubics([&](const CubicSegment& c) { out.push_back(c); }, from, rx, ry, rotDeg, largeArc, sweep, to);
+}
+
 SvgPathDataResult SvgPathData::Parse(std::string_view d) {
     SvgPathDataResult result;
-    SubpathBuilder b{result.contours, {}, {}, false};
+    SubpathBuilder b{result.contours, ScratchSegments(), {}, {}, false};
     SvgScanner s(d);
     Vector2 cur, lastCtrl;
     char prevCmd = 0;
@@ -132,14 +152,13 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
         result.error = what;
         result.errorOffset = s.Offset();
     };
-    auto num = [&](float& v) {
-        s.SkipCommaWsp();
-        if (!s.Number(v)) {
-            fail(s.OutOfRange() ? "a number is out of range (a float holds up to 3.4e38)" : "a number was expected");
-            return false;
-        }
-        return true;
+    // `count` numbers, each after optional white space and a comma.
+    auto nums = [&](float* v, int count) {
+        if (s.Numbers(v, count)) return true;
+        fail(s.OutOfRange() ? "a number is out of range (a float holds up to 3.4e38)" : "a number was expected");
+        return false;
     };
+    auto num = [&](float& v) { return nums(&v, 1); };
     auto flag = [&](bool& v) {
         s.SkipCommaWsp();
         if (!s.Flag(v)) {
@@ -178,9 +197,9 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
         bool ok = true;
         switch (up) {
             case 'M': {
-                float x, y;
-                if (!(ok = num(x) && num(y))) break;
-                cur = base + Vector2(x, y);
+                float v[2];
+                if (!(ok = nums(v, 2))) break;
+                cur = base + Vector2(v[0], v[1]);
                 b.MoveTo(cur);
                 lastCtrl = cur;
                 // Coordinates after a move-to are line-tos.
@@ -189,10 +208,11 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
             }
             case 'L': case 'H': case 'V': {
                 Vector2 p = cur;
-                float v, w;
+                float v;
                 if (up == 'L') {
-                    if (!(ok = num(v) && num(w))) break;
-                    p = base + Vector2(v, w);
+                    float xy[2];
+                    if (!(ok = nums(xy, 2))) break;
+                    p = base + Vector2(xy[0], xy[1]);
                 } else if (up == 'H') {
                     if (!(ok = num(v))) break;
                     p.x = (rel ? cur.x : 0) + v;
@@ -208,14 +228,12 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
                 Vector2 c1, c2, p;
                 float v[6];
                 if (up == 'C') {
-                    for (int i = 0; i < 6 && ok; ++i) ok = num(v[i]);
-                    if (!ok) break;
+                    if (!(ok = nums(v, 6))) break;
                     c1 = base + Vector2(v[0], v[1]);
                     c2 = base + Vector2(v[2], v[3]);
                     p = base + Vector2(v[4], v[5]);
                 } else {
-                    for (int i = 0; i < 4 && ok; ++i) ok = num(v[i]);
-                    if (!ok) break;
+                    if (!(ok = nums(v, 4))) break;
                     const char pu = char(prevCmd >= 'a' ? prevCmd - 'a' + 'A' : prevCmd);
                     c1 = (pu == 'C' || pu == 'S') ? cur * 2.0f - lastCtrl : cur;
                     c2 = base + Vector2(v[0], v[1]);
@@ -230,13 +248,11 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
                 Vector2 q, p;
                 float v[4];
                 if (up == 'Q') {
-                    for (int i = 0; i < 4 && ok; ++i) ok = num(v[i]);
-                    if (!ok) break;
+                    if (!(ok = nums(v, 4))) break;
                     q = base + Vector2(v[0], v[1]);
                     p = base + Vector2(v[2], v[3]);
                 } else {
-                    for (int i = 0; i < 2 && ok; ++i) ok = num(v[i]);
-                    if (!ok) break;
+                    if (!(ok = nums(v, 2))) break;
                     const char pu = char(prevCmd >= 'a' ? prevCmd - 'a' + 'A' : prevCmd);
                     q = (pu == 'Q' || pu == 'T') ? cur * 2.0f - lastCtrl : cur;
                     p = base + Vector2(v[0], v[1]);
@@ -253,7 +269,7 @@ SvgPathDataResult SvgPathData::Parse(std::string_view d) {
                 if (!(ok = num(rx) && num(ry) && num(rot) && flag(large) && flag(sweep) && num(x) && num(y))) break;
                 const Vector2 p = base + Vector2(x, y);
                 // An arc that ends where it starts is left out entirely.
-                AppendArc(b.cubics, cur, rx, ry, rot, large, sweep, p);
+                ArcCubics([&](const CubicSegment& c) { b.Add(c); }, cur, rx, ry, rot, large, sweep, p);
                 cur = lastCtrl = p;
                 break;
             }
@@ -300,6 +316,7 @@ SvgPathDataResult SvgPathData::ParsePoints(std::string_view text, bool closed) {
     if (pts.size() < 2) return result;
     Contour c;
     c.closed = closed;
+    c.segments.reserve(pts.size());
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         CubicSegment l = VectorGeometry::MakeLine(pts[i], pts[i + 1]);
         c.segments.push_back({l.P0, l.P1, l.P2});

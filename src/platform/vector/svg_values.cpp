@@ -5,14 +5,16 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/math.h"
 
 namespace {
-inline bool IsWsp(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+inline bool IsWsp(char c) { return SvgScanner::IsWsp(c); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -118,76 +120,54 @@ bool ParseColorArgs(SvgScanner& s, float v[4], bool pct[4], int& count) {
 }
 }  // namespace
 
-void SvgScanner::SkipWsp() {
-    while (p_ < end_ && IsWsp(*p_)) ++p_;
-}
-
-void SvgScanner::SkipCommaWsp() {
-    SkipWsp();
-    if (p_ < end_ && *p_ == ',') {
-        ++p_;
-        SkipWsp();
-    }
-}
-
-bool SvgScanner::Number(float& out) {
+bool SvgScanner::NumberByCharacters(float& out) {
+    // One pass reads the sign, the digits and the point; short plain decimals are converted
+    // here: up to 15 significant digits fit a double exactly, and one division by an exact power
+    // of ten rounds correctly. A longer mantissa or an exponent goes through fast_float (also
+    // correctly rounded).
     outOfRange_ = false;
     const char* p = p_;
-    const char* start = p;
-    if (p < end_ && (*p == '+' || *p == '-')) ++p;
-    const char* digits = p;
-    while (p < end_ && IsDigit(*p)) ++p;
-    bool any = p > digits;
-    if (p < end_ && *p == '.') {
-        const char* frac = ++p;
-        while (p < end_ && IsDigit(*p)) ++p;
-        any = any || p > frac;
-        if (p == frac && !(p - 1 > digits)) return false;  // a lone "."
+    const char* const start = p;
+    const char* const end = end_;
+    bool neg = false;
+    if (p < end && (*p == '+' || *p == '-')) neg = *p++ == '-';
+    const char* const intStart = p;
+    uint64_t mant = 0;
+    int digits = 0, frac = 0;  // significant digits (leading zeros of the integer part aside); after the point
+    for (; p < end && IsDigit(*p); ++p) {
+        const unsigned d = unsigned(*p - '0');
+        if (digits == 0 && d == 0) continue;
+        ++digits;
+        mant = mant * 10 + d;
+    }
+    bool any = p > intStart;
+    if (p < end && *p == '.') {
+        const char* const fracStart = ++p;
+        for (; p < end && IsDigit(*p); ++p) {
+            ++digits;
+            mant = mant * 10 + unsigned(*p - '0');
+        }
+        frac = int(p - fracStart);
+        if (frac == 0 && !any) return false;  // a lone "."
+        any = true;
     }
     if (!any) return false;
     // An exponent only when digits follow: "1em" is the number 1 with the unit "em".
-    if (p < end_ && (*p == 'e' || *p == 'E')) {
+    bool exponent = false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
         const char* q = p + 1;
-        if (q < end_ && (*q == '+' || *q == '-')) ++q;
-        if (q < end_ && IsDigit(*q)) {
-            while (q < end_ && IsDigit(*q)) ++q;
+        if (q < end && (*q == '+' || *q == '-')) ++q;
+        if (q < end && IsDigit(*q)) {
+            while (q < end && IsDigit(*q)) ++q;
             p = q;
+            exponent = true;
         }
     }
-    // Short plain decimals (nearly every number of a picture) are read here directly: up to 15
-    // digits fit a double exactly, and one division by an exact power of ten rounds correctly.
-    // Everything else goes through fast_float (also correctly rounded).
-    {
-        static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const char* q = start;
-        bool neg = false;
-        if (*q == '+' || *q == '-') neg = *q++ == '-';
-        uint64_t mant = 0;
-        int digits = 0, frac = 0;
-        bool dot = false, simple = true;
-        for (; q < p; ++q) {
-            if (*q == '.') {
-                dot = true;
-                continue;
-            }
-            if (!IsDigit(*q)) {
-                simple = false;  // an exponent
-                break;
-            }
-            if (digits == 0 && *q == '0' && !dot) continue;  // leading zeros
-            if (++digits > 15) {
-                simple = false;
-                break;
-            }
-            mant = mant * 10 + uint64_t(*q - '0');
-            if (dot) ++frac;
-        }
-        if (simple && digits <= 15) {
-            double v = double(mant) / kPow10[frac];
-            out = float(neg ? -v : v);
-            p_ = p;
-            return true;
-        }
+    if (!exponent && digits <= 15) {
+        const double v = double(mant) / svg_number_detail::kPow10[frac];
+        out = float(neg ? -v : v);
+        p_ = p;
+        return true;
     }
     const char* numStart = (*start == '+') ? start + 1 : start;
     double value = 0;
@@ -418,6 +398,14 @@ bool SvgValues::ParseTransform(std::string_view text, Affine2D& out) {
 std::optional<SvgPaint> SvgPaint::Parse(std::string_view text) {
     text = SvgValues::Trim(text);
     SvgPaint p;
+    if (!text.empty() && text[0] == '#') {  // the usual paint: nothing else starts so
+        if (auto c = SvgValues::ParseColor(text)) {
+            p.kind = Kind::Color;
+            p.color = *c;
+            return p;
+        }
+        return std::nullopt;
+    }
     if (text == "none") {
         p.kind = Kind::None;
         return p;

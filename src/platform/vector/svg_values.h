@@ -2,6 +2,8 @@
 // Readers for the value syntaxes of SVG attributes: numbers, lengths, colours, paints and
 // transform lists. They never throw; a value that does not parse reports false (or an empty
 // optional) and the caller falls back to the property's default, as SVG asks.
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,11 @@
 
 #include "platform/core/affine2d.h"
 #include "platform/core/color.h"
+
+namespace svg_number_detail {
+inline constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+}  // namespace svg_number_detail
 
 /// A cursor over attribute text with the SVG number and separator rules.
 class SvgScanner final {
@@ -21,12 +28,41 @@ public:
     size_t Offset() const { return size_t(p_ - begin_); }
     std::string_view Rest() const { return {p_, size_t(end_ - p_)}; }
 
-    void SkipWsp();
+    static bool IsWsp(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+    void SkipWsp() {
+        while (p_ < end_ && IsWsp(*p_)) ++p_;
+    }
     /// Skips white space and at most one comma (with white space around it).
-    void SkipCommaWsp();
+    void SkipCommaWsp() { p_ = CommaWspEnd(p_, end_); }
     /// Reads an SVG number ([+-] digits [. digits] [e[+-]digits]); false (cursor unchanged) if
     /// none is there or it overflows a float.
-    bool Number(float& out);
+    bool Number(float& out) {
+        if (const char* q = PlainNumber(p_, end_, out)) {
+            p_ = q;
+            outOfRange_ = false;
+            return true;
+        }
+        return NumberByCharacters(out);
+    }
+    /// Reads `count` numbers, each after white space and at most one comma, as SkipCommaWsp and
+    /// Number would; false at the first that is not there (the cursor stays before it).
+    bool Numbers(float* out, int count) {
+        // The cursor stays in a register for the run of numbers.
+        const char* p = p_;
+        for (int i = 0; i < count; ++i) {
+            p = CommaWspEnd(p, end_);
+            if (const char* q = PlainNumber(p, end_, out[i])) {
+                p = q;
+                continue;
+            }
+            p_ = p;
+            if (!NumberByCharacters(out[i])) return false;
+            p = p_;
+        }
+        p_ = p;
+        outOfRange_ = false;
+        return true;
+    }
     /// Whether the last Number call refused a number for being beyond the float range.
     bool OutOfRange() const { return outOfRange_; }
     /// Reads an arc flag: exactly one '0' or '1' character.
@@ -37,6 +73,43 @@ public:
     bool Consume(std::string_view word, bool ignoreCase = false);
 
 private:
+    static const char* CommaWspEnd(const char* p, const char* end) {
+        while (p < end && IsWsp(*p)) ++p;
+        if (p < end && *p == ',') {
+            ++p;
+            while (p < end && IsWsp(*p)) ++p;
+        }
+        return p;
+    }
+    // The common form of a number, [sign] digits [. digits] with at most 15 digits and no
+    // exponent, read in one pass (path data is mostly such numbers): the end of the number, or
+    // null when the text at `p` has another form (NumberByCharacters reads it, to the same value).
+    static const char* PlainNumber(const char* p, const char* end, float& out) {
+        const bool neg = p < end && *p == '-';
+        p += p < end && (*p == '-' || *p == '+');
+        const char* const start = p;
+        uint64_t mant = 0;
+        for (; p < end && unsigned(*p - '0') < 10; ++p) mant = mant * 10 + unsigned(*p - '0');
+        int frac = 0;
+        const bool dot = p < end && *p == '.';
+        if (dot) {
+            const char* const fracStart = ++p;
+            for (; p < end && unsigned(*p - '0') < 10; ++p) mant = mant * 10 + unsigned(*p - '0');
+            frac = int(p - fracStart);
+            if (frac == 0 && p - 1 == start) return nullptr;  // a lone "."
+        } else if (p == start) {
+            return nullptr;
+        }
+        if (p - start - dot > 15 || (p < end && (*p == 'e' || *p == 'E'))) return nullptr;
+        // Up to 15 digits fit a double exactly, and one division by an exact power of ten rounds
+        // correctly. The sign is set without a branch (signs alternate unpredictably in path
+        // data); rounding is symmetric, so this is the float of the negated quotient.
+        const float magnitude = float(double(int64_t(mant)) / svg_number_detail::kPow10[frac]);
+        out = std::bit_cast<float>(std::bit_cast<uint32_t>(magnitude) | (uint32_t(neg) << 31));
+        return p;
+    }
+    bool NumberByCharacters(float& out);
+
     const char* begin_;
     const char* p_;
     const char* end_;

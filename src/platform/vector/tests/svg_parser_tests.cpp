@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/vector/svg_parser.h"
@@ -159,6 +161,48 @@ TEST(SvgValuesTest, ColoursLengthsAndTransforms) {
     ExpectNear(m.MultiplyPoint({0, 10}), {17, 18});
     EXPECT_FALSE(SvgValues::ParseTransform("rotate(1, 2)", m));
     EXPECT_EQ(m, Affine2D{});
+}
+
+// Numbers take a quick way or a general one depending on their form; every form reads to the
+// correctly rounded float, ends where the number ends and keeps its sign (even of zero), at
+// the end of the text as well as inside it.
+TEST(SvgValuesTest, NumbersReadToTheNearestFloatInEveryForm) {
+    struct Case {
+        const char* text;
+        size_t length;  // characters read; 0: no number
+    };
+    const Case cases[] = {
+        {"27.9", 4},  {"-1.1", 4},  {"+3", 2},      {"0007.50", 7},  {"5.", 2},      {".5", 2},
+        {"-.5", 3},   {"-0", 2},    {"1e3", 3},     {"1E-2", 4},     {"2.5e+1", 6},  {"1em", 1},
+        {"1e", 1},    {"1.2.3", 3}, {"-12.5,3", 5}, {"3.4e38", 6},   {".", 0},       {"-", 0},
+        {"+.", 0},    {"e5", 0},    {"1e39", 0},    {"123456789012345678", 18},
+        {"12345678901234.5", 16},   {"1234567890123456", 16},        {"0.000001234567891234", 20},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& text : {std::string(c.text), std::string(c.text) + " 9 9 9 9 9 9 9 9"}) {
+            SvgScanner s(text);
+            float v = -7;
+            ASSERT_EQ(s.Number(v), c.length > 0) << text;
+            if (c.length == 0) {
+                EXPECT_EQ(s.Offset(), 0u) << text;
+                continue;
+            }
+            EXPECT_EQ(s.Offset(), c.length) << text;
+            const float expected = float(std::strtod(std::string(c.text, c.length).c_str(), nullptr));
+            EXPECT_EQ(v, expected) << text;
+            EXPECT_EQ(std::signbit(v), std::signbit(expected)) << text;
+        }
+    }
+    // A run of numbers: white space and one comma between them; it stops before the first
+    // that is not there.
+    float v[4] = {};
+    SvgScanner run("1,2 3 ,\t4");
+    ASSERT_TRUE(run.Numbers(v, 4));
+    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_TRUE(run.AtEnd());
+    SvgScanner broken("1,,2");
+    EXPECT_FALSE(broken.Numbers(v, 2));
+    EXPECT_EQ(broken.Offset(), 2u);
 }
 
 TEST(SvgParserTest, BasicShapesBecomeContours) {
