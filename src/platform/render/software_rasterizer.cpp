@@ -778,7 +778,41 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
     const Window full = WindowOf(target, params);
     if (full.empty()) return;
     ScanlineCoverage& cov = t_cov;
-    for (int by = full.y; by < full.y + full.height; by += kBandRows) {
+    // The layers each band reaches, in painting order (a pixel of margin for the antialiased
+    // edge): a band then visits its own layers only.
+    const int bands = (full.height + kBandRows - 1) / kBandRows;
+    thread_local std::vector<uint32_t> t_bandStart, t_bandItems;
+    std::vector<uint32_t>& start = t_bandStart;
+    std::vector<uint32_t>& bandItems = t_bandItems;
+    start.assign(size_t(bands) + 1, 0);
+    const float left = float(full.x) - 1, right = float(full.x + full.width) + 1;
+    auto bandRange = [&](const LayerBatch::Item& item, int& b0, int& b1) {
+        b0 = 0;
+        b1 = -1;
+        if (item.x1 < left || item.x0 > right) return;
+        const float lo = (item.y0 - 1 - float(full.y)) / float(kBandRows), hi = (item.y1 + 1 - float(full.y)) / float(kBandRows);
+        if (!(hi >= 0) || !(lo < float(bands))) return;
+        b0 = std::max(0, int(std::floor(lo)));
+        b1 = std::min(bands - 1, int(std::floor(hi)));
+    };
+    for (const LayerBatch::Item& item : batch.items_) {
+        int b0, b1;
+        bandRange(item, b0, b1);
+        for (int b = b0; b <= b1; ++b) ++start[size_t(b) + 1];
+    }
+    for (int b = 0; b < bands; ++b) start[size_t(b) + 1] += start[size_t(b)];
+    bandItems.resize(start[size_t(bands)]);
+    {
+        thread_local std::vector<uint32_t> t_fill;
+        std::vector<uint32_t>& at = t_fill;
+        at.assign(start.begin(), start.end() - 1);
+        for (uint32_t index = 0; index < batch.items_.size(); ++index) {
+            int b0, b1;
+            bandRange(batch.items_[index], b0, b1);
+            for (int b = b0; b <= b1; ++b) bandItems[at[size_t(b)]++] = index;
+        }
+    }
+    for (int band = 0, by = full.y; band < bands; ++band, by += kBandRows) {
         const int rows = std::min(kBandRows, full.y + full.height - by);
         const Window win{full.x, by, full.width, rows};
         RasterParams bandParams = params;
@@ -817,12 +851,11 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
                 }
             }
         }
-        // Layers reach a band through their pixel box (a pixel of margin for the antialiased edge).
         const float bandTop = float(by), bandBottom = float(by + rows);
-        const float left = float(full.x) - 1, right = float(full.x + full.width) + 1;
-        for (size_t index = firstItem; index < batch.items_.size(); ++index) {
+        for (uint32_t k = start[size_t(band)]; k < start[size_t(band) + 1]; ++k) {
+            const uint32_t index = bandItems[k];
+            if (index < firstItem) continue;
             const LayerBatch::Item& item = batch.items_[index];
-            if (item.y1 < bandTop - 1 || item.y0 > bandBottom + 1 || item.x1 < left || item.x0 > right) continue;
             if (item.mesh >= 0) {
                 const LayerBatch::MeshItem& m = batch.meshes_[size_t(item.mesh)];
                 DrawMesh(target, *m.mesh, m.worldToPixel, m.texture.get(), bandParams);
