@@ -14,8 +14,24 @@ struct Digest {
     }
     void Bytes(const void* data, size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
-        uint64_t acc = 0x100000001B3ull;
+        // Four lanes side by side, 32 bytes a step: each lane's multiply waits only on its own
+        // last one, so a big mesh hashes at the speed of its loads (unchanged frames hash their
+        // every mesh to find that nothing changed).
+        uint64_t lane[4] = {0x100000001B3ull, 0x27D4EB2F165667C5ull, 0x165667B19E3779F9ull, 0x85EBCA77C2B2AE63ull};
         size_t i = 0;
+        for (; p && i + 32 <= n; i += 32) {
+            for (int k = 0; k < 4; ++k) {
+                uint64_t w;
+                std::memcpy(&w, p + i + 8 * size_t(k), 8);
+                lane[k] = (lane[k] ^ w) * 0x9FB21C651E98DF25ull;
+                lane[k] ^= lane[k] >> 29;
+            }
+        }
+        uint64_t acc = lane[0];
+        for (int k = 1; k < 4; ++k) {
+            acc = (acc ^ lane[k]) * 0x9FB21C651E98DF25ull;
+            acc ^= acc >> 29;
+        }
         for (; p && i + 8 <= n; i += 8) {
             uint64_t w;
             std::memcpy(&w, p + i, 8);
