@@ -43,8 +43,16 @@ float Combined(const RectTransform* rect, Property p, RectAxis axis, float fallb
     return value;
 }
 
-std::vector<Component*>& Controllers() {
-    static auto* live = new std::vector<Component*>();
+// A live controller with its layout faces, cast once when it registers: the layout runs twice
+// a frame, and a cross-cast looks the type up by name.
+struct LiveController {
+    Component* component;
+    ILayoutController* controller;
+    ILayoutElement* element;  // the controller's own layout input (groups), or null
+};
+
+std::vector<LiveController>& Controllers() {
+    static auto* live = new std::vector<LiveController>();
     return *live;
 }
 
@@ -86,9 +94,15 @@ void ContentSizeFitter::SetLayoutVertical() {
 void ContentSizeFitter::OnEnable() { LayoutRebuilder::RegisterController(this); }
 void ContentSizeFitter::OnDisable() { LayoutRebuilder::UnregisterController(this); }
 
-void LayoutRebuilder::RegisterController(Component* controller) { Controllers().push_back(controller); }
+void LayoutRebuilder::RegisterController(Component* controller) {
+    if (!controller) return;
+    Controllers().push_back({controller, dynamic_cast<ILayoutController*>(controller),
+                             dynamic_cast<ILayoutElement*>(controller)});
+}
 
-void LayoutRebuilder::UnregisterController(Component* controller) { std::erase(Controllers(), controller); }
+void LayoutRebuilder::UnregisterController(Component* controller) {
+    std::erase_if(Controllers(), [&](const LiveController& c) { return c.component == controller; });
+}
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     if (!root || Controllers().empty()) return;
@@ -100,13 +114,12 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     };
     std::vector<Entry> entries;
     const Transform* top = root->transform();
-    for (Component* c : Controllers()) {
-        if (!c->isActiveAndEnabled() || !c->transform()->IsChildOf(top)) continue;
+    for (const LiveController& live : Controllers()) {
+        Component* c = live.component;
+        if (!live.controller || !c->isActiveAndEnabled() || !c->transform()->IsChildOf(top)) continue;
         int depth = 0;
         for (const Transform* t = c->transform(); t != top; t = t->parent()) ++depth;
-        auto* lc = dynamic_cast<ILayoutController*>(c);
-        if (!lc) continue;
-        entries.push_back({lc, dynamic_cast<ILayoutElement*>(c), depth, lc->controlsSelf()});
+        entries.push_back({live.controller, live.element, depth, live.controller->controlsSelf()});
     }
     if (entries.empty()) return;
     // Parents before children; on one object its fitters before its groups, so a group lays
