@@ -296,7 +296,7 @@ TEST(SoftwareRasterizerTest, ABatchPaintsBandByBandWhatItsLayersPaintOneByOne) {
         batch.AddOutline(layers[i].outline, Affine2D{}, layers[i].evenOdd, layers[i].color);
         if (i == 2) batch.AddMesh(quad, nullptr, Affine2D{});
     }
-    for (const std::optional<PixelRect> clip : {std::optional<PixelRect>{}, std::optional<PixelRect>(PixelRect{7, 20, 50, 61})}) {
+    for (const std::optional<PixelRect>& clip : {std::optional<PixelRect>{}, std::optional<PixelRect>(PixelRect{7, 20, 50, 61})}) {
         RasterParams p;
         p.clip = clip;
         Texture expected(70, 101), banded(70, 101);
@@ -323,7 +323,7 @@ TEST(SoftwareRasterizerTest, AScaledTextureShowsItsSampleAtEveryPixel) {
     for (int y = 0; y < 45; ++y)
         for (int x = 0; x < 70; ++x)
             tex.SetPixel(x, y, Color32(uint8_t(3 * x), uint8_t(5 * y), uint8_t((x * y) % 251), uint8_t(x < 20 ? 255 : 40 + 4 * y)));
-    for (const auto [w, h] : {std::pair{30, 20}, std::pair{100, 64}}) {
+    for (const auto& [w, h] : {std::pair{30, 20}, std::pair{100, 64}}) {
         Texture mask(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) mask.SetPixel(x, y, Color32(0, 0, 0, uint8_t(x == 7 ? 0 : 255 - 3 * (y % 64))));
