@@ -5,7 +5,6 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cfloat>
 #include <cstdint>

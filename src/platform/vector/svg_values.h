@@ -2,7 +2,7 @@
 // Readers for the value syntaxes of SVG attributes: numbers, lengths, colours, paints and
 // transform lists. They never throw; a value that does not parse reports false (or an empty
 // optional) and the caller falls back to the property's default, as SVG asks.
-#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -105,7 +105,11 @@ private:
         // correctly. The sign is set without a branch (signs alternate unpredictably in path
         // data); rounding is symmetric, so this is the float of the negated quotient.
         const float magnitude = float(double(int64_t(mant)) / svg_number_detail::kPow10[frac]);
-        out = std::bit_cast<float>(std::bit_cast<uint32_t>(magnitude) | (uint32_t(neg) << 31));
+        // Through memcpy rather than std::bit_cast, which the browser build's library lacks.
+        uint32_t bits;
+        std::memcpy(&bits, &magnitude, sizeof bits);
+        bits |= uint32_t(neg) << 31;
+        std::memcpy(&out, &bits, sizeof bits);
         return p;
     }
     bool NumberByCharacters(float& out);
