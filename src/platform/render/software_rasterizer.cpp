@@ -473,6 +473,26 @@ void Composite(Texture& target, const Window& win, const Paint& paint, bool even
     if (hx > lx && hy > ly) target.MutableData({lx, ly, hx - lx, hy - ly});
 }
 
+// Widens the box (x0, y0) .. (x1, y1) to hold `p`; a non-finite point is left out (its edges
+// are dropped).
+inline void Widen(float& x0, float& y0, float& x1, float& y1, Vector2 p) {
+    if (!Finite(p)) return;
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+}
+
+// Starts `cov` on the window with the box (x0, y0) .. (x1, y1), in window pixels, and a pixel
+// of margin as its promise.
+void BeginInBox(ScanlineCoverage& cov, const Window& win, float x0, float y0, float x1, float y1) {
+    const float w = float(win.width), h = float(win.height);
+    // Clamped while still floats: far-away geometry must not overflow the conversion.
+    auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
+    cov.BeginBox(win.width, win.height, clampTo(std::floor(x0) - 1, w), clampTo(std::floor(y0) - 1, h),
+                 clampTo(std::ceil(x1) + 1, w), clampTo(std::ceil(y1) + 1, h));
+}
+
 // Starts `cov` on the target with the pixel box of `n` points (mapped by m, when given) as its
 // promise, with a pixel of margin; non-finite points are left out (their edges are dropped).
 void BeginAround(ScanlineCoverage& cov, const Window& win, const Vector2* pts, const uint32_t* index, size_t n,
@@ -481,21 +501,13 @@ void BeginAround(ScanlineCoverage& cov, const Window& win, const Vector2* pts, c
     for (size_t k = 0; k < n; ++k) {
         Vector2 p = pts[index ? index[k] : k];
         if (m) p = {m[0] * p.x + m[1] * p.y + m[2], m[3] * p.x + m[4] * p.y + m[5]};
-        if (!Finite(p)) continue;
-        lx = std::min(lx, p.x);
-        ly = std::min(ly, p.y);
-        hx = std::max(hx, p.x);
-        hy = std::max(hy, p.y);
+        Widen(lx, ly, hx, hy, p);
     }
-    const float w = float(win.width), h = float(win.height);
     if (!(lx <= hx && ly <= hy)) {
         cov.Begin(win.width, win.height);
         return;
     }
-    // Clamped while still floats: far-away geometry must not overflow the conversion.
-    auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
-    cov.BeginBox(win.width, win.height, clampTo(std::floor(lx) - 1, w), clampTo(std::floor(ly) - 1, h),
-                 clampTo(std::ceil(hx) + 1, w), clampTo(std::ceil(hy) + 1, h));
+    BeginInBox(cov, win, lx, ly, hx, hy);
 }
 
 // Adds a triangle turned counter-clockwise, so that every triangle of a layer winds +1 inside:
@@ -719,11 +731,7 @@ void LayerBatch::AddOutline(const PathOutline& outline, const Affine2D& worldToP
             const Vector2 p = in[k];
             const Vector2 q(m.m00 * p.x + m.m01 * p.y + m.m02, m.m10 * p.x + m.m11 * p.y + m.m12);
             out[k] = q;
-            if (!Finite(q)) continue;  // its edges are dropped
-            item.x0 = q.x < item.x0 ? q.x : item.x0;
-            item.y0 = q.y < item.y0 ? q.y : item.y0;
-            item.x1 = q.x > item.x1 ? q.x : item.x1;
-            item.y1 = q.y > item.y1 ? q.y : item.y1;
+            Widen(item.x0, item.y0, item.x1, item.y1, q);
         }
         // The rows each chunk's points span (NaN never enters: the comparisons are false).
         for (uint32_t c = 0; c < n; c += kChunkEdges) {
@@ -761,12 +769,7 @@ void LayerBatch::AddMesh(Mesh mesh, std::shared_ptr<const Texture> texture, cons
     if (mesh.indices.empty()) return;
     Item item{INFINITY, INFINITY, -INFINITY, -INFINITY, Color::white(), false, int32_t(meshes_.size()), 0, 0};
     for (const Vector2& v : mesh.vertices) {
-        const Vector2 q = worldToPixel.MultiplyPoint(v);
-        if (!Finite(q)) continue;
-        item.x0 = std::min(item.x0, q.x);
-        item.y0 = std::min(item.y0, q.y);
-        item.x1 = std::max(item.x1, q.x);
-        item.y1 = std::max(item.y1, q.y);
+        Widen(item.x0, item.y0, item.x1, item.y1, worldToPixel.MultiplyPoint(v));
     }
     if (!(item.x0 <= item.x1)) return;
     meshes_.push_back({std::make_shared<const Mesh>(std::move(mesh)), std::move(texture), worldToPixel});
@@ -866,11 +869,7 @@ void SoftwareRasterizer::DrawBatch(Texture& target, const LayerBatch& batch, std
             if (colour.base.a <= 0 && !params.replace) continue;
             // Points relative to the window's corner.
             const float ox = float(win.x), oy = float(win.y);
-            auto clampTo = [](float v, float most) { return int(std::clamp(v, -1.0f, most + 1)); };
-            const float w = float(win.width), h = float(win.height);
-            cov.BeginBox(win.width, win.height, clampTo(std::floor(item.x0 - ox) - 1, w),
-                         clampTo(std::floor(item.y0 - oy) - 1, h), clampTo(std::ceil(item.x1 - ox) + 1, w),
-                         clampTo(std::ceil(item.y1 - oy) + 1, h));
+            BeginInBox(cov, win, item.x0 - ox, item.y0 - oy, item.x1 - ox, item.y1 - oy);
             const Vector2* pts = batch.points_.data();
             for (uint32_t c = item.firstChunk; c < item.endChunk; ++c) {
                 const LayerBatch::Chunk& chunk = batch.chunks_[c];
