@@ -14,6 +14,7 @@
 #include "platform/engine/game_object.h"
 #include "shell/ui_manager.h"
 #endif
+#include "app/frame_pacer.h"
 #include "app/frame_stats.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/clock.h"
@@ -93,12 +94,13 @@ int RunHeadless(const AppOptions& options, FrameStats& stats) {
     return code;
 }
 
-// Window frames run on the system clock and sleep out the rest of each frame's budget.
+// Window frames run on the system clock and sleep out the rest of each frame's budget (FramePacer
+// says for how long).
 int RunWindow(const AppOptions& options, FrameStats& stats) {
     const std::optional<int>& frames = options.frames;
     using Clock = std::chrono::steady_clock;
     Engine::Instance().RestartClock();
-    auto next = Clock::now();
+    FramePacer pacer(Clock::now());
     for (int i = 0; !Engine::Instance().quitRequested() && (!frames || i < *frames); ++i) {
         RunTimedFrame(stats);
         if (i == 0) {
@@ -108,13 +110,16 @@ int RunWindow(const AppOptions& options, FrameStats& stats) {
             StartUpTimeline::Finish();
             Debug::Log(StartUpTimeline::Report());
         }
-        int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-        next += std::chrono::microseconds(1000000 / fps);
-        auto now = Clock::now();
-        if (next > now)
-            std::this_thread::sleep_until(next);
-        else
-            next = now;  // a slow frame does not make the following ones hurry
+        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        const auto now = Clock::now();
+        const FramePacer::Wait wait = pacer.AfterFrame(RenderSystem::Instance().lastFramePainted(), fps, now);
+        if (wait.until <= now) continue;
+        if (!wait.endsAtInput) {
+            std::this_thread::sleep_until(wait.until);
+            continue;
+        }
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait.until - now);
+        if (SDL_WaitEventTimeout(nullptr, int(ms.count())) == 1) pacer.InputArrived(Clock::now());
     }
     stats.Close();
     int code = WriteScreenshot(options.screenshotPath) ? 0 : 1;

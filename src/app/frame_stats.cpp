@@ -32,6 +32,7 @@ void FrameStats::BeginFrame() {
     const auto now = std::chrono::steady_clock::now();
     const double cpu = ProcessCpuMs();
     // The previous frame's CPU time runs up to this frame's start.
+    const bool wrote = pending_;
     if (pending_) {
         const double cpuMs = cpu - cpuStart_;
         std::fprintf(file_, "%d\t%.3f\t%.3f\t%.3f\t%d\t%.3f\t%s\n", frame_, cpuMs, pendingWork_, pendingInterval_,
@@ -43,7 +44,8 @@ void FrameStats::BeginFrame() {
     pendingInterval_ = started_ ? Ms(now - previousStart_) : 0;
     previousStart_ = now;
     wallStart_ = now;
-    cpuStart_ = cpu;
+    // The report's own writing is left out of the frames it measures.
+    cpuStart_ = wrote ? ProcessCpuMs() : cpu;
     started_ = true;
 }
 

@@ -5,8 +5,9 @@
 bool CanvasGroup::AllowsInteraction(const GameObject* object) {
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        for (const auto& c : t->gameObject()->components()) {
+            auto* g = GameObject::As<CanvasGroup>(c.get());
+            if (!g || g->IsDestroying() || !g->isActiveAndEnabled()) continue;
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) stop = true;
         }

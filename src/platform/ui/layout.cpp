@@ -1,6 +1,9 @@
 #include "platform/ui/layout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstddef>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -19,6 +22,27 @@ float Read(const ILayoutElement* e, Property p, RectAxis axis) {
     return -1;
 }
 
+// A component's layout input, or null. The cross-cast looks the class up by name, and the
+// layout asks every frame for every element; but in every object of one class the face sits at
+// the same place, so it is found once per class (each thread keeps its own table).
+const ILayoutElement* LayoutFace(const Component* c) {
+    struct Known {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // from the component to its face; kNone: the class has none
+    };
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    thread_local std::vector<Known> known;
+    const Component& each = *c;
+    const std::type_info* type = &typeid(each);
+    const char* base = reinterpret_cast<const char*>(c);
+    for (const Known& k : known)
+        if (k.type == type)
+            return k.offset == kNone ? nullptr : reinterpret_cast<const ILayoutElement*>(base + k.offset);
+    const auto* face = dynamic_cast<const ILayoutElement*>(c);
+    known.push_back({type, face ? reinterpret_cast<const char*>(face) - base : kNone});
+    return face;
+}
+
 float Combined(const RectTransform* rect, Property p, RectAxis axis, float fallback) {
     if (!rect) return fallback;
     float value = fallback;
@@ -26,9 +50,9 @@ float Combined(const RectTransform* rect, Property p, RectAxis axis, float fallb
     bool any = false;
     for (const auto& c : rect->gameObject()->components()) {
         if (!c->isActiveAndEnabled()) continue;
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const ILayoutElement* e = LayoutFace(c.get());
         if (!e) continue;
-        if (auto* le = dynamic_cast<const LayoutElement*>(e); le && le->ignoreLayout) continue;
+        if (auto* le = GameObject::As<LayoutElement>(c.get()); le && le->ignoreLayout) continue;
         float v = Read(e, p, axis);
         if (v < 0) continue;
         int pr = e->layoutPriority();
@@ -70,8 +94,9 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, RectAxis axis) {
 
 bool LayoutUtility::TakesPartInLayout(const RectTransform* rect) {
     if (!rect || !rect->gameObject()->activeInHierarchy()) return false;
-    for (auto* le : rect->gameObject()->GetComponents<LayoutElement>())
-        if (le->isActiveAndEnabled() && le->ignoreLayout) return false;
+    for (const auto& c : rect->gameObject()->components())
+        if (auto* le = GameObject::As<LayoutElement>(c.get()); le && !le->IsDestroying() && le->isActiveAndEnabled() && le->ignoreLayout)
+            return false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -86,7 +87,19 @@ template <class F>
 void ForEachLiveGraphic(const GameObject* g, F&& f) {
     const std::vector<Graphic*>* graphics = Graphic::LiveGraphicsOn(g);
     if (!graphics) return;
-    auto copy = *graphics;  // a graphic may enable or disable others while it draws
+    // A graphic may enable or disable others while it draws: walk a copy, on the stack for the
+    // few an element usually holds (this runs for every element of every frame).
+    constexpr size_t kFew = 8;
+    Graphic* few[kFew];
+    std::vector<Graphic*> many;
+    std::span<Graphic* const> copy;
+    if (graphics->size() <= kFew) {
+        std::copy(graphics->begin(), graphics->end(), few);
+        copy = {few, graphics->size()};
+    } else {
+        many = *graphics;
+        copy = many;
+    }
     for (Graphic* graphic : copy)
         if (graphic->isActiveAndEnabled()) f(graphic);
 }
