@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -477,6 +478,36 @@ void DrawingZone::RevokeCurrentStep() {
 void DrawingZone::InitFillGrayTexture() {
     Sprite* tile = fillDrawEffect ? fillDrawEffect->sprite.get() : nullptr;
     ShapeUtils::CreateSceneSizedTexture(fillGrayTexture, Color32(0, 0, 0, 0), {kTexturePadding, kTexturePadding}, tile != nullptr, tile);
+    fillWorkNext_ = 0;
+    for (FillWork& work : fillWork_) {
+        if (work.pending.valid()) work.pending.wait();  // a copy of the last gray texture
+        work = {};
+    }
+#ifndef __EMSCRIPTEN__
+    fillWorkCopiesIn_ = kFramesBeforeFillWorkCopies;
+#endif
+}
+
+void DrawingZone::Update() {
+    if (fillWorkCopiesIn_ > 0 && --fillWorkCopiesIn_ == 0) StartFillWorkCopies();
+}
+
+void DrawingZone::StartFillWorkCopies() {
+    if (!fillGrayTexture) return;
+    for (FillWork& work : fillWork_) {
+        if (work.texture || work.pending.valid()) continue;
+        work.source = fillGrayTexture;
+        work.sourceVersion = fillGrayTexture->version();
+        work.pending = std::async(std::launch::async, [gray = work.source] { return WorkCopyOf(*gray); });
+    }
+}
+
+std::shared_ptr<Texture> DrawingZone::WorkCopyOf(const Texture& gray) {
+    auto copy = std::make_shared<Texture>(gray.width(), gray.height(), TextureFormat::ARGB32);
+    copy->SetPixels32(gray.data(), size_t(gray.width()) * size_t(gray.height()));
+    copy->Apply();
+    copy->ForgetWrites();
+    return copy;
 }
 
 void DrawingZone::ClearFillDrawTexture() {
@@ -493,46 +524,39 @@ void DrawingZone::ClearFillDrawTexture() {
 }
 
 namespace {
-// Makes `to` equal to `from` (same size), writing only the box of the pixels that differ, so
-// that its next upload is that box.
-void CopyChangedPixels(Texture& to, const Texture& from) {
-    const int w = from.width(), h = from.height();
-    const Color32* a = from.data();
-    const Color32* b = to.data();
-    int x0 = w, x1 = 0, y0 = h, y1 = 0;
-    for (int y = 0; y < h; ++y) {
-        const Color32* ra = a + size_t(y) * size_t(w);
-        const Color32* rb = b + size_t(y) * size_t(w);
-        if (std::memcmp(ra, rb, size_t(w) * sizeof(Color32)) == 0) continue;
-        int l = 0, r = w;
-        while (l < w && ra[l] == rb[l]) ++l;
-        while (r > l && ra[r - 1] == rb[r - 1]) --r;
-        x0 = std::min(x0, l);
-        x1 = std::max(x1, r);
-        y0 = std::min(y0, y);
-        y1 = y + 1;
+// Copies the pixels of `box` from `from` into `to` (both of one size).
+void CopyBox(Texture& to, const Texture& from, PixelRect box) {
+    const int w = from.width();
+    box = box.Intersect({0, 0, w, from.height()});
+    if (box.empty()) return;
+    Color32* out = to.MutableData(box);
+    const Color32* in = from.data();
+    for (int y = box.y; y < box.yMax(); ++y) {
+        const size_t at = size_t(y) * size_t(w) + size_t(box.x);
+        std::memcpy(out + at, in + at, size_t(box.width) * sizeof(Color32));
     }
-    if (x1 <= x0 || y1 <= y0) return;
-    Color32* out = to.MutableData({x0, y0, x1 - x0, y1 - y0});
-    for (int y = y0; y < y1; ++y)
-        std::memcpy(out + size_t(y) * size_t(w) + size_t(x0), a + size_t(y) * size_t(w) + size_t(x0),
-                    size_t(x1 - x0) * sizeof(Color32));
 }
 }  // namespace
 
 void DrawingZone::SetFillGrayTexture() {
     if (!fillGrayTexture) InitFillGrayTexture();
     const Texture& gray = *fillGrayTexture;
-    std::shared_ptr<Texture>& work = fillWorkTextures_[fillWorkNext_];
+    FillWork& work = fillWork_[fillWorkNext_];
     fillWorkNext_ ^= 1;
-    if (!work || work->width() != gray.width() || work->height() != gray.height()) {
-        work = std::make_shared<Texture>(gray.width(), gray.height(), TextureFormat::ARGB32);
-        work->SetPixels32(gray.data(), size_t(gray.width()) * size_t(gray.height()));
+    if (work.pending.valid()) work.texture = work.pending.get();
+    const bool sameSource = work.texture && work.source == fillGrayTexture && work.sourceVersion == gray.version() &&
+                            work.texture->width() == gray.width() && work.texture->height() == gray.height();
+    if (!sameSource) {
+        work.texture = WorkCopyOf(gray);
+        work.source = fillGrayTexture;
+        work.sourceVersion = gray.version();
     } else {
-        CopyChangedPixels(*work, gray);
+        // Only what was painted since it was last gray is copied back (and uploaded again).
+        CopyBox(*work.texture, gray, work.texture->writtenBox());
+        work.texture->Apply();
+        work.texture->ForgetWrites();
     }
-    work->Apply();
-    drawFillTexture = work;
+    drawFillTexture = work.texture;
 }
 
 void DrawingZone::SetFillPreviewSprite(int fillStageIndex) {
@@ -553,7 +577,15 @@ void DrawingZone::SetMaskSprite(int drawStageIndex) {
 
 void DrawingZone::SetHandFillTextureData() {
     const int W = drawFillTexture->width(), H = drawFillTexture->height();
-    auto mask = std::make_shared<std::vector<uint8_t>>(size_t(W) * size_t(H), 0);
+    // The last region's mask is cleared and reused while nobody else holds it (a fill still
+    // running keeps its own).
+    std::shared_ptr<std::vector<uint8_t>> mask;
+    if (fillPixelArray && fillPixelArray.use_count() == 1 && fillPixelArray->size() == size_t(W) * size_t(H)) {
+        mask = fillPixelArray;
+        std::fill(mask->begin(), mask->end(), uint8_t(0));
+    } else {
+        mask = std::make_shared<std::vector<uint8_t>>(size_t(W) * size_t(H), 0);
+    }
     int count = 0;
     Sprite* s = maskSprite_.get();
     if (s) {
@@ -577,9 +609,23 @@ void DrawingZone::SetHandFillTextureData() {
         for (int j = 0; j < h; ++j) ys[size_t(j)] = long(std::ceil(float(j) - (lp.y - c.y) * 100.0f + float(H - h) * 0.5f));
         const long size = long(mask->size());
         uint8_t* flags = mask->data();
+        // Columns that land inside the texture's width, for rows that land inside it, take
+        // the fast loop; the rest are checked pixel by pixel.
+        const bool columnsInside = w == 0 || (xs.front() >= 0 && xs.back() < long(W));
         for (int j = 0; j < h; ++j) {
             const Color32* row = px + size_t(j) * size_t(w);
             const long rowBase = ys[size_t(j)] * long(W);
+            if (columnsInside && ys[size_t(j)] >= 0 && ys[size_t(j)] < long(H)) {
+                uint8_t* out = flags + rowBase;
+                int marked = 0;
+                for (int i = 0; i < w; ++i) {
+                    const uint8_t on = row[i].a != 0;
+                    out[xs[size_t(i)]] |= on;
+                    marked += on;
+                }
+                count += marked;
+                continue;
+            }
             for (int i = 0; i < w; ++i) {
                 if (row[i].a == 0) continue;
                 const long index = xs[size_t(i)] + rowBase;

@@ -10,6 +10,7 @@
 //  - fill textures have 100 pixels per world unit, centred on the world origin, and are
 //    indexed with row 0 at the bottom.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ using ShapeList = std::vector<std::shared_ptr<VectorShape>>;
 
 class DrawingZone final : public Component {
 public:
+    void Update() override;
     // ---- level loading ------------------------------------------------------------------
     Task<bool> LoadLevel();
     /// Rebuilds every sprite and resets the stage for the picture already loaded.
@@ -144,8 +146,22 @@ private:
     // new region uploads and repaints only what the last one changed: two work textures taken
     // in turn (a stamp still growing keeps painting the one its region used) and one kept
     // transparent for between regions.
-    std::shared_ptr<Texture> fillWorkTextures_[2];
+    struct FillWork {
+        std::shared_ptr<Texture> texture;
+        std::shared_ptr<const Texture> source;  // the gray texture it is a copy of
+        uint64_t sourceVersion = 0;             // and that texture's version then
+        std::future<std::shared_ptr<Texture>> pending;  // the copy, while it is being made
+    };
+    FillWork fillWork_[2];
     int fillWorkNext_ = 0;
+    // The work textures are copied in the background while the strokes are traced, rather
+    // than on the first frames of the first two regions; they start some frames after the
+    // level is shown, since copies made meanwhile slow down the frame that shows it. (The page
+    // has no threads: there each is copied when its region first needs it.)
+    static constexpr int kFramesBeforeFillWorkCopies = 20;
+    int fillWorkCopiesIn_ = 0;
+    void StartFillWorkCopies();
+    static std::shared_ptr<Texture> WorkCopyOf(const Texture& gray);
     std::shared_ptr<Texture> clearFillTexture_;
     uint64_t clearFillVersion_ = 0;
     void LoadLevelData();

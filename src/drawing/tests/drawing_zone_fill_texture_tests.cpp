@@ -51,6 +51,47 @@ TEST(DrawingZoneFillTexture, TexturesArePictureSizedWithPaddingAndTheMaskCountsE
     EXPECT_LT(Marked(*zone.fillPixelArray), int(total) / 4);
 }
 
+TEST(DrawingZoneFillTexture, ARegionsTexturesComeBackCleanWhenTheirTurnComesAgain) {
+    PlayScene play;
+    play.Load(kBoardSvg);
+    DrawingZone& zone = *play.zone;
+    play.Stage().drawStage = play.Stage().strokeShapesCount;
+    zone.SetFillPreviewSprite(0);
+    const std::shared_ptr<Texture> first = zone.drawFillTexture;
+    const float leftCount = play.Stage().fillPixelTotalCount;
+    auto held = zone.fillPixelArray;  // as a fill still running holds it
+    const auto leftMask = *held;
+
+    // Painted as the rubbing paints: a published box, and a pixel not yet published.
+    const Color32 red(255, 0, 0, 255);
+    Color32* px = first->MutableData({100, 100, 50, 40});
+    for (int y = 100; y < 140; ++y)
+        for (int x = 100; x < 150; ++x) px[size_t(y) * 1000 + size_t(x)] = red;
+    first->Apply();
+    first->SetPixel(900, 700, red);
+
+    zone.SetFillPreviewSprite(1);
+    EXPECT_NE(zone.drawFillTexture, first);
+    EXPECT_EQ(*held, leftMask) << "a mask somebody holds is not rewritten";
+    EXPECT_NEAR(play.Stage().fillPixelTotalCount, 400 * 600, 1300);
+    EXPECT_EQ(float(Marked(*zone.fillPixelArray)), play.Stage().fillPixelTotalCount);
+    held.reset();
+
+    zone.SetFillPreviewSprite(0);
+    ASSERT_EQ(zone.drawFillTexture, first);
+    const Texture& gray = *zone.fillGrayTexture;
+    int differ = 0;
+    for (int i = 0; i < gray.width() * gray.height(); ++i) differ += first->data()[i] != gray.data()[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(play.Stage().fillPixelTotalCount, leftCount);
+    EXPECT_EQ(*zone.fillPixelArray, leftMask) << "the reused mask holds this region only";
+
+    // A gray texture written meanwhile is copied again whole.
+    zone.fillGrayTexture->SetPixel(10, 10, red);
+    zone.SetFillPreviewSprite(1);
+    EXPECT_EQ(zone.drawFillTexture->GetPixel(10, 10), red);
+}
+
 TEST(DrawingZoneFillTexture, AutoFillSetsTheMaskSpriteOnly) {
     PlaySettings settings;
     settings.fillType = FillType::自动涂色;

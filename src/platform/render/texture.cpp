@@ -130,6 +130,7 @@ int CheckedSide(int side, const char* what) {
 Texture::Texture(int width, int height, TextureFormat format, bool mipChain)
     : width_(CheckedSide(width, "width")), height_(CheckedSide(height, "height")), format_(format), mipChain_(mipChain) {
     pixels_ = ZeroedPixels(size_t(width_) * size_t(height_));
+    written_ = {0, 0, width_, height_};
 }
 
 void FillPixels(Color32* p, size_t n, Color32 color) {
@@ -213,6 +214,7 @@ Color32* Texture::MutableData(const PixelRect& changed) {
 void Texture::Apply() {
     if (dirty_.empty()) return;
     published_ = published_.Union(dirty_);
+    written_ = written_.Union(dirty_);
     dirty_ = {};
     ++updateCount_;
 }
@@ -237,6 +239,7 @@ void Texture::Resize(int width, int height) {
     pixels_ = ZeroedPixels(size_t(width_) * size_t(height_));
     dirty_ = {};
     published_ = {};
+    written_ = {0, 0, width_, height_};
     uploadedOnce_ = false;
     ++updateCount_;
 }

@@ -119,6 +119,12 @@ public:
     /// the software device, checks to know the pixels are those it saw.
     uint64_t version() const { return version_; }
 
+    /// A box holding at least every pixel written since the texture was made or since the
+    /// last ForgetWrites: what a texture kept as a copy of another must copy again.
+    PixelRect writtenBox() const { return written_.Union(dirty_); }
+    /// Starts writtenBox afresh from now.
+    void ForgetWrites() { written_ = {}; }
+
     /// Reallocates to width × height; contents become transparent black.
     void Resize(int width, int height);
     /// Decodes a PNG into this texture (resizing it). On failure logs an error, leaves the
@@ -137,6 +143,7 @@ private:
     ZeroedPixels pixels_;
     PixelRect dirty_;
     PixelRect published_;
+    PixelRect written_;  // the boxes Apply published since ForgetWrites (see writtenBox)
     bool uploadedOnce_ = false;
     uint64_t updateCount_ = 0;
     uint64_t version_ = 0;
