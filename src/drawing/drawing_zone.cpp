@@ -483,6 +483,7 @@ void DrawingZone::InitFillGrayTexture() {
         if (work.pending.valid()) work.pending.wait();  // a copy of the last gray texture
         work = {};
     }
+    if (fillScratchPending_.valid()) fillScratchPending_.get();  // made for the last picture's size
 #ifndef __EMSCRIPTEN__
     fillWorkCopiesIn_ = kFramesBeforeFillWorkCopies;
 #endif
@@ -500,6 +501,20 @@ void DrawingZone::StartFillWorkCopies() {
         work.sourceVersion = fillGrayTexture->version();
         work.pending = std::async(std::launch::async, [gray = work.source] { return WorkCopyOf(*gray); });
     }
+    // The region masks and the texture their shapes are drawn in, made and touched in the
+    // background too, where hand fill needs them.
+    if (GameConfig::Instance()->fillType != FillType::手动涂色 || fillScratchPending_.valid()) return;
+    const int W = fillGrayTexture->width(), H = fillGrayTexture->height();
+    const bool haveAll = maskScratch_ && maskScratch_->width() >= W && maskScratch_->height() >= H &&
+                         regionMasks_[0].flags && regionMasks_[1].flags;
+    if (haveAll) return;
+    fillScratchPending_ = std::async(std::launch::async, [W, H] {
+        FillScratch made;
+        made.shapeTarget = std::make_shared<Texture>(W, H);
+        made.shapeTarget->Fill(Color32(0, 0, 0, 0));
+        for (auto& flags : made.masks) flags = std::make_shared<std::vector<uint8_t>>(size_t(W) * size_t(H), 0);
+        return made;
+    });
 }
 
 std::shared_ptr<Texture> DrawingZone::WorkCopyOf(const Texture& gray) {
@@ -577,22 +592,38 @@ void DrawingZone::SetMaskSprite(int drawStageIndex) {
 
 void DrawingZone::SetHandFillTextureData() {
     const int W = drawFillTexture->width(), H = drawFillTexture->height();
-    // The last region's mask is cleared and reused while nobody else holds it (a fill still
-    // running keeps its own).
-    std::shared_ptr<std::vector<uint8_t>> mask;
-    if (fillPixelArray && fillPixelArray.use_count() == 1 && fillPixelArray->size() == size_t(W) * size_t(H)) {
-        mask = fillPixelArray;
-        std::fill(mask->begin(), mask->end(), uint8_t(0));
-    } else {
-        mask = std::make_shared<std::vector<uint8_t>>(size_t(W) * size_t(H), 0);
+    if (fillScratchPending_.valid()) {
+        FillScratch made = fillScratchPending_.get();
+        if (!maskScratch_) maskScratch_ = std::move(made.shapeTarget);
+        for (size_t k = 0; k < 2; ++k)
+            if (!regionMasks_[k].flags) regionMasks_[k] = {std::move(made.masks[k]), {}};  // all clear
     }
+    // The masks are taken in turn, each cleared where its last region marked it, unless
+    // somebody still holds it (a fill still running keeps its own).
+    RegionMask& slot = regionMasks_[regionMaskNext_];
+    regionMaskNext_ ^= 1;
+    if (fillPixelArray == slot.flags) fillPixelArray.reset();
+    const size_t total = size_t(W) * size_t(H);
+    if (slot.flags && slot.flags.use_count() == 1 && slot.flags->size() == total) {
+        const PixelRect marked = slot.marked.Intersect({0, 0, W, H});
+        for (int y = marked.y; y < marked.yMax(); ++y)
+            std::fill_n(slot.flags->data() + size_t(y) * size_t(W) + size_t(marked.x), size_t(marked.width), uint8_t(0));
+    } else {
+        slot.flags = std::make_shared<std::vector<uint8_t>>(total, 0);
+    }
+    slot.marked = {};
+    const std::shared_ptr<std::vector<uint8_t>>& mask = slot.flags;
     int count = 0;
     Sprite* s = maskSprite_.get();
     if (s) {
         Rect sr = s->rect();  // pixels at 100 per world unit
         int w = int(std::floor(sr.width)), h = int(std::floor(sr.height));
-        std::shared_ptr<Texture> m = VectorSpriteBuilder::RenderSpriteToTexture(*s, w, h, 1, false);
-        if (!m || m->width() != w || m->height() != h) {
+        // Drawn into one texture kept for every region: a new one a region would be paid for
+        // in first touches of its pages.
+        if (w > 0 && h > 0 && (!maskScratch_ || maskScratch_->width() < w || maskScratch_->height() < h))
+            maskScratch_ = std::make_shared<Texture>(std::max(w, W), std::max(h, H));
+        const Texture* m = maskScratch_.get();
+        if (!m || !VectorSpriteBuilder::RenderSpriteInto(*maskScratch_, *s, w, h, 1)) {
             // No region mask of the asked size (an empty region, or one larger than a texture
             // may be): the region has no pixels to rub, rather than reads outside the mask.
             if (w > 0 && h > 0)
@@ -602,6 +633,7 @@ void DrawingZone::SetHandFillTextureData() {
         Vector3 lp = fillDrawSprite ? fillDrawSprite->transform()->localPosition() : Vector3{};
         Vector2 c = s->bounds().center();
         const Color32* px = m ? m->data() : nullptr;
+        const size_t stride = m ? size_t(m->width()) : 0;
         // Where mask column i and row j land on the fill texture: the same sums as per pixel,
         // made once a column and once a row.
         std::vector<long> xs(size_t(std::max(0, w))), ys(size_t(std::max(0, h)));
@@ -612,8 +644,14 @@ void DrawingZone::SetHandFillTextureData() {
         // Columns that land inside the texture's width, for rows that land inside it, take
         // the fast loop; the rest are checked pixel by pixel.
         const bool columnsInside = w == 0 || (xs.front() >= 0 && xs.back() < long(W));
+        if (w > 0 && h > 0) {
+            // Columns and rows land in order: their ends bound every mark.
+            const int x0 = int(std::clamp<long>(xs.front(), 0, W)), x1 = int(std::clamp<long>(xs.back() + 1, 0, W));
+            const int y0 = int(std::clamp<long>(ys.front(), 0, H)), y1 = int(std::clamp<long>(ys.back() + 1, 0, H));
+            slot.marked = {x0, y0, x1 - x0, y1 - y0};
+        }
         for (int j = 0; j < h; ++j) {
-            const Color32* row = px + size_t(j) * size_t(w);
+            const Color32* row = px + size_t(j) * stride;
             const long rowBase = ys[size_t(j)] * long(W);
             if (columnsInside && ys[size_t(j)] >= 0 && ys[size_t(j)] < long(H)) {
                 uint8_t* out = flags + rowBase;

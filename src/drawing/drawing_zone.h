@@ -22,6 +22,7 @@
 #include "platform/core/vector2.h"
 #include "platform/engine/component.h"
 #include "platform/engine/task.h"
+#include "platform/render/texture.h"
 #include "platform/vector/tessellation_options.h"
 
 class PointEffect;
@@ -162,6 +163,20 @@ private:
     int fillWorkCopiesIn_ = 0;
     void StartFillWorkCopies();
     static std::shared_ptr<Texture> WorkCopyOf(const Texture& gray);
+    // The hand fill's region masks, two taken in turn like the work textures, and the texture
+    // a region's shape is drawn in to be read.
+    struct RegionMask {
+        std::shared_ptr<std::vector<uint8_t>> flags;
+        PixelRect marked;  // a box holding every mark of its last region
+    };
+    RegionMask regionMasks_[2];
+    int regionMaskNext_ = 0;
+    std::shared_ptr<Texture> maskScratch_;
+    struct FillScratch {
+        std::shared_ptr<Texture> shapeTarget;
+        std::shared_ptr<std::vector<uint8_t>> masks[2];
+    };
+    std::future<FillScratch> fillScratchPending_;
     std::shared_ptr<Texture> clearFillTexture_;
     uint64_t clearFillVersion_ = 0;
     void LoadLevelData();

@@ -58,7 +58,6 @@ TEST(DrawingZoneFillTexture, ARegionsTexturesComeBackCleanWhenTheirTurnComesAgai
     play.Stage().drawStage = play.Stage().strokeShapesCount;
     zone.SetFillPreviewSprite(0);
     const std::shared_ptr<Texture> first = zone.drawFillTexture;
-    const float leftCount = play.Stage().fillPixelTotalCount;
     auto held = zone.fillPixelArray;  // as a fill still running holds it
     const auto leftMask = *held;
 
@@ -75,16 +74,20 @@ TEST(DrawingZoneFillTexture, ARegionsTexturesComeBackCleanWhenTheirTurnComesAgai
     EXPECT_EQ(*held, leftMask) << "a mask somebody holds is not rewritten";
     EXPECT_NEAR(play.Stage().fillPixelTotalCount, 400 * 600, 1300);
     EXPECT_EQ(float(Marked(*zone.fillPixelArray)), play.Stage().fillPixelTotalCount);
+    const float rightCount = play.Stage().fillPixelTotalCount;
+    const auto rightMask = *zone.fillPixelArray;
+    EXPECT_NE(rightMask, leftMask);
     held.reset();
 
-    zone.SetFillPreviewSprite(0);
+    // The first texture and mask come back (for the right region, say).
+    zone.SetFillPreviewSprite(1);
     ASSERT_EQ(zone.drawFillTexture, first);
     const Texture& gray = *zone.fillGrayTexture;
     int differ = 0;
     for (int i = 0; i < gray.width() * gray.height(); ++i) differ += first->data()[i] != gray.data()[i];
     EXPECT_EQ(differ, 0);
-    EXPECT_EQ(play.Stage().fillPixelTotalCount, leftCount);
-    EXPECT_EQ(*zone.fillPixelArray, leftMask) << "the reused mask holds this region only";
+    EXPECT_EQ(play.Stage().fillPixelTotalCount, rightCount);
+    EXPECT_EQ(*zone.fillPixelArray, rightMask) << "the reused mask holds this region only";
 
     // A gray texture written meanwhile is copied again whole.
     zone.fillGrayTexture->SetPixel(10, 10, red);

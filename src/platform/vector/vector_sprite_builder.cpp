@@ -133,18 +133,29 @@ std::shared_ptr<Sprite> Finish(Mesh mesh, std::shared_ptr<Texture> texture, floa
 }
 }  // namespace
 
-std::shared_ptr<Texture> VectorSpriteBuilder::RenderSpriteToTexture(const Sprite& sprite, int width, int height,
-                                                                    int antiAliasing, bool expandEdges) {
-    if (width <= 0 || height <= 0) return nullptr;
-    auto tex = std::make_shared<Texture>(width, height);
+bool VectorSpriteBuilder::RenderSpriteInto(Texture& target, const Sprite& sprite, int width, int height,
+                                           int antiAliasing) {
+    if (width <= 0 || height <= 0 || width > target.width() || height > target.height()) return false;
+    const PixelRect box{0, 0, width, height};
+    Color32* px = target.MutableData(box);
+    for (int y = 0; y < height; ++y) FillPixels(px + size_t(y) * size_t(target.width()), size_t(width), Color32(0, 0, 0, 0));
     const Rect b = sprite.bounds();
     if (b.width > 0 && b.height > 0) {
         const float sx = float(width) / b.width, sy = float(height) / b.height;
         const Affine2D toPixels{sx, 0, -b.x * sx, 0, sy, -b.y * sy};
         RasterParams params;
         params.antialias = antiAliasing > 1;
-        SoftwareRasterizer::DrawSprite(*tex, sprite, toPixels, params);
+        params.clip = box;
+        SoftwareRasterizer::DrawSprite(target, sprite, toPixels, params);
     }
+    return true;
+}
+
+std::shared_ptr<Texture> VectorSpriteBuilder::RenderSpriteToTexture(const Sprite& sprite, int width, int height,
+                                                                    int antiAliasing, bool expandEdges) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto tex = std::make_shared<Texture>(width, height);
+    RenderSpriteInto(*tex, sprite, width, height, antiAliasing);
     if (expandEdges) {
         const std::vector<Color32> src = tex->GetPixels32();
         std::vector<Color32> out = src;

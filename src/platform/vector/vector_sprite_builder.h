@@ -56,4 +56,9 @@ public:
     /// filtering does not darken the edge. Null for a non-positive size.
     static std::shared_ptr<Texture> RenderSpriteToTexture(const Sprite& sprite, int width, int height,
                                                           int antiAliasing, bool expandEdges);
+    /// Renders `sprite` as RenderSpriteToTexture does, into the `width` × `height` pixels at
+    /// the bottom-left corner of `target` (cleared to transparent black first; the rest is left
+    /// as it is): a caller that draws many shapes reuses one texture. False, with nothing drawn,
+    /// when that box does not fit in `target` or is empty.
+    static bool RenderSpriteInto(Texture& target, const Sprite& sprite, int width, int height, int antiAliasing);
 };

@@ -243,6 +243,18 @@ TEST(VectorSpriteBuilderTest, PivotFlipAndRenderingToATexture) {
     EXPECT_EQ(tex->GetPixel(19, 9), Color32(255, 0, 0, 255));
     EXPECT_FALSE(VectorSpriteBuilder::RenderSpriteToTexture(*origin, 0, 10, 1, false));
 
+    // Into the corner of a larger texture already drawn on: the same pixels there, over a
+    // cleared box, and the rest left as it was.
+    const Color32 old(0, 0, 255, 255);
+    Texture reused(30, 16);
+    reused.Fill(old);
+    ASSERT_TRUE(VectorSpriteBuilder::RenderSpriteInto(reused, *origin, 20, 10, 1));
+    int differ = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 30; ++x) differ += reused.GetPixel(x, y) != (x < 20 && y < 10 ? tex->GetPixel(x, y) : old);
+    EXPECT_EQ(differ, 0);
+    EXPECT_FALSE(VectorSpriteBuilder::RenderSpriteInto(reused, *origin, 31, 10, 1));
+
     // Edge expansion copies colour into transparent neighbours with alpha 0.
     VectorScene dot = SvgParser::ImportSVG(
         R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect x="2" y="2" width="6" height="6" fill="#0f0"/><rect width="10" height="10" fill="none" stroke="#000" stroke-width="0.01"/></svg>)svg");
@@ -251,4 +263,9 @@ TEST(VectorSpriteBuilderTest, PivotFlipAndRenderingToATexture) {
     auto expanded = VectorSpriteBuilder::RenderSpriteToTexture(*s, 10, 10, 4, true);
     EXPECT_EQ(expanded->GetPixel(5, 5), Color32(0, 255, 0, 255));
     EXPECT_EQ(expanded->GetPixel(1, 5), Color32(0, 255, 0, 0));
+    // Reused, the box is cleared where the shape leaves it bare.
+    ASSERT_TRUE(VectorSpriteBuilder::RenderSpriteInto(reused, *s, 10, 10, 4));
+    EXPECT_EQ(reused.GetPixel(5, 5), Color32(0, 255, 0, 255));
+    EXPECT_EQ(reused.GetPixel(1, 5).a, 0);
+    EXPECT_EQ(reused.GetPixel(25, 5), old);
 }
