@@ -644,7 +644,9 @@ void DrawingZone::SetHandFillTextureData() {
         // Columns that land inside the texture's width, for rows that land inside it, take
         // the fast loop; the rest are checked pixel by pixel.
         const bool columnsInside = w == 0 || (xs.front() >= 0 && xs.back() < long(W));
-        if (w > 0 && h > 0) {
+        if (w > 0 && h > 0 && !columnsInside) {
+            slot.marked = {0, 0, W, H};  // a mark off a row's ends lands on the next row
+        } else if (w > 0 && h > 0) {
             // Columns and rows land in order: their ends bound every mark.
             const int x0 = int(std::clamp<long>(xs.front(), 0, W)), x1 = int(std::clamp<long>(xs.back() + 1, 0, W));
             const int y0 = int(std::clamp<long>(ys.front(), 0, H)), y1 = int(std::clamp<long>(ys.back() + 1, 0, H));
