@@ -494,7 +494,10 @@ void DrawingZone::Update() {
 }
 
 void DrawingZone::StartFillWorkCopies() {
-    if (!fillGrayTexture) return;
+    // A picture's textures made ahead would stand beside one another from the start: a large
+    // picture's are made one at a time, when their regions come.
+    if (!fillGrayTexture || size_t(fillGrayTexture->width()) * size_t(fillGrayTexture->height()) > kMostPixelsMadeAhead)
+        return;
     for (FillWork& work : fillWork_) {
         if (work.texture || work.pending.valid()) continue;
         work.source = fillGrayTexture;

@@ -9,6 +9,7 @@
 //    (x, -y) / SvgPixelsPerUnit in the zone's frame);
 //  - fill textures have 100 pixels per world unit, centred on the world origin, and are
 //    indexed with row 0 at the bottom.
+#include <cstddef>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -160,6 +161,7 @@ private:
     // level is shown, since copies made meanwhile slow down the frame that shows it. (The page
     // has no threads: there each is copied when its region first needs it.)
     static constexpr int kFramesBeforeFillWorkCopies = 20;
+    static constexpr size_t kMostPixelsMadeAhead = 2048 * 2048;  // 16 MB a texture
     int fillWorkCopiesIn_ = 0;
     void StartFillWorkCopies();
     static std::shared_ptr<Texture> WorkCopyOf(const Texture& gray);
