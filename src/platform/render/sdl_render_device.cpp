@@ -42,6 +42,60 @@ private:
 };
 
 namespace {
+double Area(const SDL_Rect& r) { return double(std::max(0, r.w)) * double(std::max(0, r.h)); }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+double PartsArea(const std::vector<SDL_Rect>& parts) {
+    double sum = 0;
+    for (const SDL_Rect& r : parts) sum += Area(r);
+    return sum;
+}
+
+void MergeDirtyParts(std::vector<SDL_Rect>& parts, const SDL_Rect& all) {
+    // Two boxes whose union is not much larger than they are become one; past kMostParts the
+    // pair that adds least becomes one. Boxes that still overlap are painted twice (the same
+    // pixels both times), which costs less than what lies between them.
+    constexpr size_t kMostParts = 6, kMostTried = 48;
+    if (parts.size() > kMostTried) {
+        parts.assign(1, all);
+        return;
+    }
+    for (bool merged = true; merged && parts.size() > 1;) {
+        merged = false;
+        for (size_t i = 0; i < parts.size() && !merged; ++i)
+            for (size_t j = i + 1; j < parts.size() && !merged; ++j) {
+                const SDL_Rect u = Union(parts[i], parts[j]);
+                if (Area(u) <= 1.25 * (Area(parts[i]) + Area(parts[j]))) {
+                    parts[i] = u;
+                    parts.erase(parts.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+    }
+    while (parts.size() > kMostParts) {
+        size_t bi = 0, bj = 1;
+        double least = INFINITY;
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const double added = Area(Union(parts[i], parts[j])) - Area(parts[i]) - Area(parts[j]);
+                if (added < least) {
+                    least = added;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        parts[bi] = Union(parts[bi], parts[bj]);
+        parts.erase(parts.begin() + std::ptrdiff_t(bj));
+    }
+}
+}  // namespace
+
+namespace {
 // Straight-alpha content, multiplied by the source's alpha: what a mask's coverage does to the
 // layer under it.
 SDL_BlendMode MultiplyByAlphaBlend() {
@@ -276,12 +330,12 @@ void SdlRenderDevice::RenderCpu(const DrawList& list, int screenHeight) {
         lastShare_ = 0;
         return;
     }
-    const SDL_Rect box = whole ? SDL_Rect{0, 0, w, h} : *dirty;
-    if (box.w > 0 && box.h > 0) {
+    if (whole) dirtyParts_.assign(1, SDL_Rect{0, 0, w, h});
+    for (const SDL_Rect& part : dirtyParts_) {
         // The box in the frame's pixels (row 0 at the bottom).
-        soft_->Paint(list, PixelRect{box.x, h - (box.y + box.h), box.w, box.h}, float(h - screenHeight));
+        soft_->Paint(list, PixelRect{part.x, h - (part.y + part.h), part.w, part.h}, float(h - screenHeight));
     }
-    lastShare_ = double(std::max(0, box.w)) * std::max(0, box.h) / (double(w) * h);
+    lastShare_ = std::min(1.0, PartsArea(dirtyParts_) / (double(w) * h));
     // The textures are current on screen: what they publish from now on is the next change.
     for (const DrawItem& item : list.items())
         if (item.texture) const_cast<Texture&>(*item.texture).TakeUploadRegion();
@@ -302,9 +356,9 @@ void SdlRenderDevice::RenderCpu(const DrawList& list, int screenHeight) {
         } else {
             SDL_UpdateWindowSurface(window_);
         }
-    } else if (box.w > 0 && box.h > 0) {
-        CopyToSurface(surface, box);
-        SDL_UpdateWindowSurfaceRects(window_, &box, 1);
+    } else if (!dirtyParts_.empty()) {
+        for (const SDL_Rect& part : dirtyParts_) CopyToSurface(surface, part);
+        SDL_UpdateWindowSurfaceRects(window_, dirtyParts_.data(), int(dirtyParts_.size()));
     }
     shownSurface_ = surface;
     rendered_ = true;
@@ -867,13 +921,18 @@ std::optional<SDL_Rect> SdlRenderDevice::DirtyBox(const DrawList& list, int scre
     paintedBackground_ = background;
     if (!comparable) return std::nullopt;
     // Items matched in order; where the lists differ in length, by digest.
+    const int tw = targetWidth_ * supersample_, th = targetHeight_ * supersample_;
     int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    dirtyParts_.clear();
     auto grow = [&](const Painted& p) {
         if (p.x1 <= p.x0 || p.y1 <= p.y0) return;
         x0 = std::min(x0, p.x0);
         y0 = std::min(y0, p.y0);
         x1 = std::max(x1, p.x1);
         y1 = std::max(y1, p.y1);
+        const int px0 = std::max(0, p.x0), py0 = std::max(0, p.y0);
+        const int px1 = std::min(tw, p.x1), py1 = std::min(th, p.y1);
+        if (px1 > px0 && py1 > py0) dirtyParts_.push_back({px0, py0, px1 - px0, py1 - py0});
     };
     if (painted_.size() == current_.size()) {
         for (size_t i = 0; i < current_.size(); ++i) {
@@ -899,12 +958,12 @@ std::optional<SDL_Rect> SdlRenderDevice::DirtyBox(const DrawList& list, int scre
         // The same items in another order repaint everything they cover.
         if (x1 <= x0) return std::nullopt;
     }
-    const int tw = targetWidth_ * supersample_, th = targetHeight_ * supersample_;
     if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};  // the same picture
     SDL_Rect box{std::max(0, x0), std::max(0, y0), std::min(tw, x1) - std::max(0, x0), std::min(th, y1) - std::max(0, y0)};
     if (box.w <= 0 || box.h <= 0) return SDL_Rect{0, 0, 0, 0};
+    MergeDirtyParts(dirtyParts_, box);
     // Past about half the target one whole pass costs less than clipping everything.
-    if (double(box.w) * box.h > 0.6 * double(tw) * th) return std::nullopt;
+    if (PartsArea(dirtyParts_) > 0.6 * double(tw) * th) return std::nullopt;
     return box;
 }
 

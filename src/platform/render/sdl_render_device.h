@@ -122,8 +122,12 @@ private:
     void DrawIsolated(const Mesh& mesh, uint32_t firstIndex, uint32_t indexCount, const Color32* colors, float alpha,
                       const std::optional<PixelRect>& clip, int screenHeight);
     void SetClip(const std::optional<PixelRect>& clip, int screenHeight);
-    /// The box of the target to repaint this frame, or nothing for the whole of it.
+    /// The box of the target to repaint this frame, or nothing for the whole of it. Also sets
+    /// `dirtyParts_`: boxes within it that hold every changed pixel, for a painter that can
+    /// repaint several boxes (changes far apart, such as the brush and a button, are painted
+    /// apart instead of with everything between them).
     std::optional<SDL_Rect> DirtyBox(const DrawList& list, int screenHeight);
+    std::vector<SDL_Rect> dirtyParts_;
     void PaintMaskedRun(const DrawList& list, size_t first, size_t last, int screenHeight);
     /// A masked run of one textured item under one shape, drawn as the shape's triangles
     /// sampling the item's texture: no scratch targets. False when the run is not of that kind.

@@ -285,6 +285,7 @@ TEST_P(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     RenderSystem& rs = RenderSystem::Instance();
     AddSquare("Still", {-2, 0, 0}, 1, kBlue);
     SpriteRenderer* moving = AddSquare("Moving", {2, 1, 0}, 0.5f, kRed, 1);
+    SpriteRenderer* corner = AddSquare("Corner", {-3.5f, 2.3f, 0}, 0.25f, kRed, 1);
     scope.engine.Frame();
     EXPECT_TRUE(rs.lastFramePainted());
     scope.engine.Frame();
@@ -293,6 +294,14 @@ TEST_P(SdlDeviceTest, UnchangedFramesAreSkippedAndChangedBoxesRepaintedAlike) {
     scope.engine.Frame();
     EXPECT_TRUE(rs.lastFramePainted());
     EXPECT_LT(device->lastRepaintedShare(), 0.5);  // the square's old and new places only
+    // Two changes at opposite corners: painted apart, not with all that lies between them.
+    moving->transform()->SetLocalPosition({3, -2, 0});
+    corner->transform()->SetLocalPosition({-3.5f, 2.1f, 0});
+    scope.engine.Frame();
+    EXPECT_TRUE(rs.lastFramePainted());
+    if (GetParam() == Frames::Cpu) {
+        EXPECT_LT(device->lastRepaintedShare(), 0.2);
+    }
     const auto partial = (OutDir() / "sdl_partial.png").string();
     ASSERT_TRUE(rs.Screenshot(partial));
 
