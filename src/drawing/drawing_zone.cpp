@@ -479,45 +479,53 @@ void DrawingZone::InitFillGrayTexture() {
     Sprite* tile = fillDrawEffect ? fillDrawEffect->sprite.get() : nullptr;
     ShapeUtils::CreateSceneSizedTexture(fillGrayTexture, Color32(0, 0, 0, 0), {kTexturePadding, kTexturePadding}, tile != nullptr, tile);
     fillWorkNext_ = 0;
-    for (FillWork& work : fillWork_) {
-        if (work.pending.valid()) work.pending.wait();  // a copy of the last gray texture
-        work = {};
-    }
-    if (fillScratchPending_.valid()) fillScratchPending_.get();  // made for the last picture's size
+    if (fillPrepared_.valid()) fillPrepared_.wait();  // made for the last picture
+    fillPrepared_ = {};
+    for (FillWork& work : fillWork_) work = {};
 #ifndef __EMSCRIPTEN__
-    fillWorkCopiesIn_ = kFramesBeforeFillWorkCopies;
+    fillPrepareIn_ = kFramesBeforePreparing;
 #endif
 }
 
 void DrawingZone::Update() {
-    if (fillWorkCopiesIn_ > 0 && --fillWorkCopiesIn_ == 0) StartFillWorkCopies();
+    if (fillPrepareIn_ > 0 && --fillPrepareIn_ == 0) StartPreparingFill();
 }
 
-void DrawingZone::StartFillWorkCopies() {
+void DrawingZone::StartPreparingFill() {
     // A picture's textures made ahead would stand beside one another from the start: a large
     // picture's are made one at a time, when their regions come.
     if (!fillGrayTexture || size_t(fillGrayTexture->width()) * size_t(fillGrayTexture->height()) > kMostPixelsMadeAhead)
         return;
     for (FillWork& work : fillWork_) {
-        if (work.texture || work.pending.valid()) continue;
         work.source = fillGrayTexture;
         work.sourceVersion = fillGrayTexture->version();
-        work.pending = std::async(std::launch::async, [gray = work.source] { return WorkCopyOf(*gray); });
     }
-    // The region masks and the texture their shapes are drawn in, made and touched in the
-    // background too, where hand fill needs them.
-    if (GameConfig::Instance()->fillType != FillType::手动涂色 || fillScratchPending_.valid()) return;
+    // The hand fill also gets its region masks and the texture their shapes are drawn in, made
+    // and their pages touched there.
     const int W = fillGrayTexture->width(), H = fillGrayTexture->height();
-    const bool haveAll = maskScratch_ && maskScratch_->width() >= W && maskScratch_->height() >= H &&
-                         regionMasks_[0].flags && regionMasks_[1].flags;
-    if (haveAll) return;
-    fillScratchPending_ = std::async(std::launch::async, [W, H] {
-        FillScratch made;
-        made.shapeTarget = std::make_shared<Texture>(W, H);
-        made.shapeTarget->Fill(Color32(0, 0, 0, 0));
-        for (auto& flags : made.masks) flags = std::make_shared<std::vector<uint8_t>>(size_t(W) * size_t(H), 0);
+    const bool masks = GameConfig::Instance()->fillType == FillType::手动涂色 &&
+                       !(maskScratch_ && maskScratch_->width() >= W && maskScratch_->height() >= H &&
+                         regionMasks_[0].flags && regionMasks_[1].flags);
+    fillPrepared_ = std::async(std::launch::async, [gray = fillGrayTexture, masks, W, H] {
+        PreparedFill made;
+        for (auto& work : made.work) work = WorkCopyOf(*gray);
+        if (masks) {
+            made.shapeTarget = std::make_shared<Texture>(W, H);
+            made.shapeTarget->Fill(Color32(0, 0, 0, 0));
+            for (auto& flags : made.masks) flags = std::make_shared<std::vector<uint8_t>>(size_t(W) * size_t(H), 0);
+        }
         return made;
     });
+}
+
+void DrawingZone::TakePreparedFill() {
+    if (!fillPrepared_.valid()) return;
+    PreparedFill made = fillPrepared_.get();
+    for (size_t k = 0; k < 2; ++k) {
+        if (!fillWork_[k].texture) fillWork_[k].texture = std::move(made.work[k]);
+        if (!regionMasks_[k].flags && made.masks[k]) regionMasks_[k] = {std::move(made.masks[k]), {}};  // all clear
+    }
+    if (!maskScratch_) maskScratch_ = std::move(made.shapeTarget);
 }
 
 std::shared_ptr<Texture> DrawingZone::WorkCopyOf(const Texture& gray) {
@@ -558,10 +566,10 @@ void CopyBox(Texture& to, const Texture& from, PixelRect box) {
 
 void DrawingZone::SetFillGrayTexture() {
     if (!fillGrayTexture) InitFillGrayTexture();
+    TakePreparedFill();
     const Texture& gray = *fillGrayTexture;
     FillWork& work = fillWork_[fillWorkNext_];
     fillWorkNext_ ^= 1;
-    if (work.pending.valid()) work.texture = work.pending.get();
     const bool sameSource = work.texture && work.source == fillGrayTexture && work.sourceVersion == gray.version() &&
                             work.texture->width() == gray.width() && work.texture->height() == gray.height();
     if (!sameSource) {
@@ -595,12 +603,7 @@ void DrawingZone::SetMaskSprite(int drawStageIndex) {
 
 void DrawingZone::SetHandFillTextureData() {
     const int W = drawFillTexture->width(), H = drawFillTexture->height();
-    if (fillScratchPending_.valid()) {
-        FillScratch made = fillScratchPending_.get();
-        if (!maskScratch_) maskScratch_ = std::move(made.shapeTarget);
-        for (size_t k = 0; k < 2; ++k)
-            if (!regionMasks_[k].flags) regionMasks_[k] = {std::move(made.masks[k]), {}};  // all clear
-    }
+    TakePreparedFill();
     // The masks are taken in turn, each cleared where its last region marked it, unless
     // somebody still holds it (a fill still running keeps its own).
     RegionMask& slot = regionMasks_[regionMaskNext_];

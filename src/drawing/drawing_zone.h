@@ -152,18 +152,9 @@ private:
         std::shared_ptr<Texture> texture;
         std::shared_ptr<const Texture> source;  // the gray texture it is a copy of
         uint64_t sourceVersion = 0;             // and that texture's version then
-        std::future<std::shared_ptr<Texture>> pending;  // the copy, while it is being made
     };
     FillWork fillWork_[2];
     int fillWorkNext_ = 0;
-    // The work textures are copied in the background while the strokes are traced, rather
-    // than on the first frames of the first two regions; they start some frames after the
-    // level is shown, since copies made meanwhile slow down the frame that shows it. (The page
-    // has no threads: there each is copied when its region first needs it.)
-    static constexpr int kFramesBeforeFillWorkCopies = 20;
-    static constexpr size_t kMostPixelsMadeAhead = 2048 * 2048;  // 16 MB a texture
-    int fillWorkCopiesIn_ = 0;
-    void StartFillWorkCopies();
     static std::shared_ptr<Texture> WorkCopyOf(const Texture& gray);
     // The hand fill's region masks, two taken in turn like the work textures, and the texture
     // a region's shape is drawn in to be read.
@@ -174,11 +165,22 @@ private:
     RegionMask regionMasks_[2];
     int regionMaskNext_ = 0;
     std::shared_ptr<Texture> maskScratch_;
-    struct FillScratch {
-        std::shared_ptr<Texture> shapeTarget;
+    // The work textures (and the hand fill's masks) are made in the background while the
+    // strokes are traced, rather than on the first frames of the first two regions; they start
+    // some frames after the level is shown, since work done meanwhile slows down the frame that
+    // shows it. (The page has no threads: there each is made when its region first needs it.)
+    struct PreparedFill {
+        std::shared_ptr<Texture> work[2];
+        std::shared_ptr<Texture> shapeTarget;                 // with the masks, for the hand fill
         std::shared_ptr<std::vector<uint8_t>> masks[2];
     };
-    std::future<FillScratch> fillScratchPending_;
+    static constexpr int kFramesBeforePreparing = 20;
+    static constexpr size_t kMostPixelsMadeAhead = 2048 * 2048;  // 16 MB a texture
+    int fillPrepareIn_ = 0;
+    std::future<PreparedFill> fillPrepared_;
+    void StartPreparingFill();
+    /// Takes what the background made into the work textures and masks that have none yet.
+    void TakePreparedFill();
     std::shared_ptr<Texture> clearFillTexture_;
     uint64_t clearFillVersion_ = 0;
     void LoadLevelData();

@@ -93,9 +93,7 @@ void MergeDirtyParts(std::vector<SDL_Rect>& parts, const SDL_Rect& all) {
         parts.erase(parts.begin() + std::ptrdiff_t(bj));
     }
 }
-}  // namespace
 
-namespace {
 // Straight-alpha content, multiplied by the source's alpha: what a mask's coverage does to the
 // layer under it.
 SDL_BlendMode MultiplyByAlphaBlend() {
